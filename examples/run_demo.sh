@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs both programs on the example data, in a fresh copy of examples/ under the build folder,
+# and shows what they print and write.
+set -euo pipefail
+build=${1:-build/release}
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$build" && pwd)
+demo="$build/demo"
+rm -rf "$demo"
+mkdir -p "$demo"
+cp "$here"/roje.tab "$here"/roje.kor "$here"/report.txt "$here"/magnitudes.txt "$here"/magdist_columns.txt "$demo"/
+cd "$demo"
+
+show() {
+  echo "---------------- $1"
+  if [ -f "$1" ]; then tr -d '\r' < "$1"; else echo "(no such file)"; fi
+}
+
+echo "================ showerid report.txt results.txt errors.txt"
+"$build/showerid/showerid" report.txt results.txt errors.txt
+show results.txt
+show errors.txt
+
+echo
+echo "================ magdist magnitudes.txt tables.txt   (columns typed: $(cat magdist_columns.txt))"
+"$build/magdist/magdist" magnitudes.txt tables.txt < magdist_columns.txt
+echo
+show tables.txt
+echo
+echo "The files are in $demo"

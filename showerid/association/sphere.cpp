@@ -1,0 +1,1 @@
+#include "showerid/association/sphere.hpp"
