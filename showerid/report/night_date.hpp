@@ -1,0 +1,18 @@
+// The date of an observing night as the header line of a block gives it.
+#pragma once
+
+#include <cstdint>
+
+namespace showerid {
+
+// Days of month 1 (January) to 12 (December); February has 29 days in every year, there is
+// no leap-year rule.  Precondition: 1 <= month <= 12.
+std::int32_t daysInMonth(std::int32_t month);
+
+// True when year 1951..2010, month 1..12, and the second day is the day after the first day,
+// either in the same month or as day 1 after the first day closed the month (by daysInMonth).
+// The first day has no lower bound and the second day is not compared with the month length.
+bool checkNightDate(std::int32_t year, std::int32_t month, std::int32_t firstDay,
+                    std::int32_t secondDay);
+
+}  // namespace showerid
