@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,8 +76,11 @@ class Layout {
   std::string_view literalText(const Item& item) const;
   bool hasNoLineEnd() const { return noLineEnd_; }
   bool hasDataItems() const { return hasData_; }
+  // The notation as written, for messages about a misused layout.
+  std::string_view notation() const { return notation_; }
 
  private:
+  std::string notation_;
   std::vector<Item> items_;
   std::vector<char> literals_;
   std::size_t restart_ = 0;

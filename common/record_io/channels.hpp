@@ -1,0 +1,57 @@
+// Buffered line input and record output over file descriptors.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "common/record_io/record_io.hpp"
+
+namespace record_io::channels {
+
+// Lines from a descriptor through one buffer.  A line is a view into the buffer: its data up to
+// the first carriage return or the line feed.  A line longer than the buffer keeps its first
+// overlongLineColumns columns; the rest of it is read and dropped.
+class InputChannel {
+ public:
+  void attach(int fd);
+  void detach();
+  int fd() const { return fd_; }
+
+  // Done with the next line, EndOfFile at the physical end, Fault when reading fails (and from
+  // then on).
+  ReadResult nextLine(std::string_view& line);
+
+ private:
+  ReadResult fill();  // reads more after end_; Fault on an error
+  ReadResult overlongLine(std::string_view& line);
+
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> head_;  // the first columns of an over-long line
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;
+  bool failed_ = false;
+};
+
+// Output to a descriptor through one buffer.  `write` and `flush` give 0, or the error number
+// of a failed write.
+class OutputChannel {
+ public:
+  void attach(int fd);
+  void detach();
+  int fd() const { return fd_; }
+
+  int write(std::string_view bytes);
+  int flush();
+  // Drops what is buffered (after a failed write, when the run ends anyway).
+  void discard() { used_ = 0; }
+
+ private:
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace record_io::channels

@@ -1,0 +1,506 @@
+// UnitTable: units bound to files or the console, the console line rules, stop words and
+// fatal faults.  The one piece of mutable state of the record layer.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/record_io/channels.hpp"
+#include "common/record_io/limits.hpp"
+#include "common/record_io/record_io.hpp"
+#include "common/record_io/records.hpp"
+#include "common/record_io/values.hpp"
+
+namespace record_io {
+namespace {
+
+enum class Use : std::uint8_t { Unbound, Reading, Writing, Failed };
+
+struct Unit {
+  Use use = Use::Unbound;
+  char name[maxFileNameLength + 1] = {};
+  std::size_t nameLength = 0;
+  channels::InputChannel input;
+  channels::OutputChannel output;
+};
+
+// The console: what is typed comes from the standard input, what is shown goes to the standard
+// output.  A line is open when something was shown on it and no line end has followed.  After a
+// prompt the cursor stays behind it, also while the answer is read.
+struct Console {
+  channels::InputChannel input;
+  channels::OutputChannel output;
+  bool attached = false;
+  bool lineOpen = false;
+  bool afterPrompt = false;
+};
+
+struct UnitTable {
+  std::array<Unit, maxUnit + 1> units;
+  Console console;
+  int argumentCount = 0;
+  char** arguments = nullptr;
+  int argumentCounter = 1;
+  const char* programName = "meteor";
+  std::string record;  // the output record being built; keeps its size between records
+  bool finishing = false;
+};
+
+void finishAtExit();
+
+UnitTable& unitTable() {
+  static UnitTable table;
+  static const bool registered = (std::atexit(finishAtExit), true);
+  (void)registered;
+  return table;
+}
+
+std::string_view nameOf(const Unit& unit) { return std::string_view(unit.name, unit.nameLength); }
+
+// --- Fatal faults ----------------------------------------------------------------------------
+
+// Completes and closes every file as far as it goes, ignoring further faults.
+void closeEverythingQuietly(UnitTable& table) {
+  table.finishing = true;
+  for (Unit& unit : table.units) {
+    if (unit.use == Use::Writing) {
+      if (unit.output.flush() != 0) unit.output.discard();
+      ::close(unit.output.fd());
+      unit.output.detach();
+    } else if (unit.use == Use::Reading) {
+      ::close(unit.input.fd());
+      unit.input.detach();
+    }
+    unit.use = Use::Unbound;
+  }
+  if (table.console.attached && table.console.output.flush() != 0) table.console.output.discard();
+}
+
+// One line on the standard error stream: "<program>: <what>", then every file is closed and
+// the run ends with exit status 1.
+[[noreturn]] void failRun(const char* what) {
+  UnitTable& table = unitTable();
+  char message[512];
+  const int length = std::snprintf(message, sizeof message, "%s: %s\n", table.programName, what);
+  if (length > 0) {
+    const std::size_t size = std::min(static_cast<std::size_t>(length), sizeof message - 1);
+    if (::write(STDERR_FILENO, message, size) < 0) {
+      // Nothing more can be told.
+    }
+  }
+  closeEverythingQuietly(table);
+  std::fflush(nullptr);
+  ::_exit(1);
+}
+
+[[noreturn]] void failOnUnit(const char* operation, int unitNumber, const Unit& unit,
+                             const char* cause) {
+  char what[400];
+  const std::string_view name = nameOf(unit);
+  std::snprintf(what, sizeof what, "cannot %s unit %d (file \"%.*s\"): %s", operation, unitNumber,
+                static_cast<int>(name.size()), name.data(), cause);
+  failRun(what);
+}
+
+[[noreturn]] void failOnConsole(const char* operation, const char* cause) {
+  char what[400];
+  std::snprintf(what, sizeof what, "cannot %s the console: %s", operation, cause);
+  failRun(what);
+}
+
+// A call that cannot be meant: reported, then abort.
+[[noreturn]] void misuse(const char* problem, int unitNumber) {
+  std::fprintf(stderr, "record layer used wrongly on unit %d: %s\n", unitNumber, problem);
+  std::abort();
+}
+
+// --- Console ---------------------------------------------------------------------------------
+
+Console& console() {
+  Console& console = unitTable().console;
+  if (!console.attached) {
+    console.input.attach(STDIN_FILENO);
+    console.output.attach(STDOUT_FILENO);
+    console.attached = true;
+  }
+  return console;
+}
+
+void showOnConsole(std::string_view bytes) {
+  if (const int error = console().output.write(bytes); error != 0)
+    failOnConsole("write", std::strerror(error));
+}
+
+void flushConsole() {
+  if (const int error = console().output.flush(); error != 0)
+    failOnConsole("write", std::strerror(error));
+}
+
+void endConsoleLine() {
+  Console& con = console();
+  if (con.lineOpen) showOnConsole("\n");
+  con.lineOpen = false;
+  con.afterPrompt = false;
+}
+
+// One console record: a line of its own, its first character not shown.
+void showConsoleRecord(std::string_view record, bool lineEnd) {
+  endConsoleLine();
+  if (!record.empty()) showOnConsole(record.substr(1));
+  Console& con = console();
+  con.lineOpen = true;
+  con.afterPrompt = !lineEnd;
+}
+
+// Before the console is read: the open line is ended, except right after a prompt.
+void prepareConsoleRead() {
+  Console& con = console();
+  if (con.lineOpen && !con.afterPrompt) showOnConsole("\n");
+  flushConsole();
+}
+
+void consoleReadDone() {
+  Console& con = console();
+  con.lineOpen = false;
+  con.afterPrompt = false;
+}
+
+class ConsoleLines final : public records::LineSource {
+ public:
+  ReadResult nextLine(std::string_view& line) override {
+    const ReadResult got = console().input.nextLine(line);
+    consoleReadDone();
+    return got;
+  }
+};
+
+class ConsoleSink final : public records::RecordSink {
+ public:
+  void endRecord(std::string_view record, bool lineEnd) override { showConsoleRecord(record, lineEnd); }
+};
+
+// --- Binding ---------------------------------------------------------------------------------
+
+// The name cut to its first maxFileNameLength characters, then without leading and trailing
+// blanks.
+void setName(Unit& unit, std::string_view name) {
+  name = name.substr(0, maxFileNameLength);
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::memcpy(unit.name, name.data(), name.size());
+  unit.nameLength = name.size();
+  unit.name[unit.nameLength] = '\0';
+}
+
+// Takes the unit's file name from the next command-line argument, asking at the console while
+// the name is missing or blank.
+void takeFileName(int unitNumber, Unit& unit) {
+  UnitTable& table = unitTable();
+  if (table.argumentCounter < table.argumentCount) {
+    setName(unit, table.arguments[table.argumentCounter]);
+    ++table.argumentCounter;
+  } else {
+    unit.nameLength = 0;
+  }
+  while (unit.nameLength == 0) {
+    endConsoleLine();
+    char question[96];
+    const int length = std::snprintf(question, sizeof question,
+                                     "File name missing or blank - please enter file name\n"
+                                     "UNIT %d? ",
+                                     unitNumber);
+    showOnConsole(std::string_view(question, static_cast<std::size_t>(length)));
+    flushConsole();
+    std::string_view answer;
+    const ReadResult got = console().input.nextLine(answer);
+    consoleReadDone();
+    if (got != ReadResult::Done) {
+      char operation[64];
+      std::snprintf(operation, sizeof operation, "read the file name of unit %d from", unitNumber);
+      failOnConsole(operation, got == ReadResult::EndOfFile ? "end of input" : std::strerror(errno));
+    }
+    setName(unit, answer);
+  }
+}
+
+Unit& unitAt(int unitNumber) {
+  if (unitNumber <= consoleUnit || unitNumber > maxUnit) misuse("no such unit", unitNumber);
+  return unitTable().units[static_cast<std::size_t>(unitNumber)];
+}
+
+// The unit ready for reading: bound on first use.  False when its file cannot be read.
+bool unitForReading(int unitNumber, Unit& unit) {
+  if (unit.use == Use::Writing) misuse("read from a unit that is being written", unitNumber);
+  if (unit.use == Use::Unbound) {
+    takeFileName(unitNumber, unit);
+    const int fd = ::open(unit.name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      unit.use = Use::Failed;
+      return false;
+    }
+    unit.input.attach(fd);
+    unit.use = Use::Reading;
+  }
+  return unit.use == Use::Reading;
+}
+
+// The unit ready for writing: bound on first use, its file created or emptied.
+Unit& unitForWriting(int unitNumber) {
+  Unit& unit = unitAt(unitNumber);
+  if (unit.use == Use::Reading || unit.use == Use::Failed)
+    misuse("write to a unit that is being read", unitNumber);
+  if (unit.use == Use::Unbound) {
+    takeFileName(unitNumber, unit);
+    const int fd = ::open(unit.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) failOnUnit("open for writing", unitNumber, unit, std::strerror(errno));
+    unit.output.attach(fd);
+    unit.use = Use::Writing;
+  }
+  return unit;
+}
+
+class UnitLines final : public records::LineSource {
+ public:
+  explicit UnitLines(Unit& unit) : unit_(unit) {}
+  ReadResult nextLine(std::string_view& line) override { return unit_.input.nextLine(line); }
+
+ private:
+  Unit& unit_;
+};
+
+class FileSink final : public records::RecordSink {
+ public:
+  FileSink(int unitNumber, Unit& unit) : unitNumber_(unitNumber), unit_(unit) {}
+  void endRecord(std::string_view record, bool lineEnd) override {
+    put(record);
+    if (lineEnd) put("\r\n");
+  }
+
+ private:
+  void put(std::string_view bytes) {
+    if (const int error = unit_.output.write(bytes); error != 0)
+      failOnUnit("write", unitNumber_, unit_, std::strerror(error));
+  }
+  int unitNumber_;
+  Unit& unit_;
+};
+
+// --- Ending the run --------------------------------------------------------------------------
+
+// Completes and closes every file; a fault here ends the run as a fatal fault.
+void closeEverything() {
+  UnitTable& table = unitTable();
+  if (table.finishing) return;
+  for (std::size_t number = 0; number < table.units.size(); ++number) {
+    Unit& unit = table.units[number];
+    if (unit.use == Use::Writing) {
+      if (const int error = unit.output.flush(); error != 0)
+        failOnUnit("write", static_cast<int>(number), unit, std::strerror(error));
+      if (::close(unit.output.fd()) != 0)
+        failOnUnit("close", static_cast<int>(number), unit, std::strerror(errno));
+      unit.output.detach();
+    } else if (unit.use == Use::Reading) {
+      ::close(unit.input.fd());
+      unit.input.detach();
+    }
+    unit.use = Use::Unbound;
+  }
+}
+
+void finishAtExit() {
+  UnitTable& table = unitTable();
+  if (table.finishing) return;
+  closeEverything();
+  if (table.console.attached) flushConsole();
+  table.finishing = true;
+}
+
+class TextLines final : public records::LineSource {
+ public:
+  explicit TextLines(std::string_view text) : text_(text) {}
+  ReadResult nextLine(std::string_view& line) override {
+    // The text is one record; a layout that needs a further one fails.
+    if (used_) return ReadResult::Fault;
+    used_ = true;
+    line = text_;
+    return ReadResult::Done;
+  }
+
+ private:
+  std::string_view text_;
+  bool used_ = false;
+};
+
+class TextSink final : public records::RecordSink {
+ public:
+  TextSink(const Layout& layout, std::span<char> text) : layout_(layout), text_(text) {}
+  void endRecord(std::string_view record, bool lineEnd) override {
+    if (++records_ > 1) records::misuse(layout_, "a text holds one record only", 0);
+    (void)lineEnd;
+    for (std::size_t i = record.size(); i < text_.size(); ++i) text_[i] = ' ';
+  }
+
+ private:
+  const Layout& layout_;
+  std::span<char> text_;
+  int records_ = 0;
+};
+
+}  // namespace
+
+// --- The operations --------------------------------------------------------------------------
+
+ReadResult readRecord(int unit, const Layout& layout, std::span<const InItem> items) {
+  if (unit == consoleUnit) {
+    prepareConsoleRead();
+    ConsoleLines lines;
+    return records::readThroughLayout(lines, layout, items);
+  }
+  Unit& bound = unitAt(unit);
+  if (!unitForReading(unit, bound)) return ReadResult::Fault;
+  UnitLines lines(bound);
+  return records::readThroughLayout(lines, layout, items);
+}
+
+ReadResult readRecord(int unit, const Layout& layout, std::initializer_list<InItem> items) {
+  return readRecord(unit, layout, std::span<const InItem>(items.begin(), items.size()));
+}
+
+void writeRecord(int unit, const Layout& layout, std::span<const OutItem> items) {
+  records::RecordBuilder builder(unitTable().record);
+  if (unit == consoleUnit) {
+    ConsoleSink sink;
+    records::writeThroughLayout(layout, items, builder, sink);
+    return;
+  }
+  Unit& bound = unitForWriting(unit);
+  FileSink sink(unit, bound);
+  records::writeThroughLayout(layout, items, builder, sink);
+}
+
+void writeRecord(int unit, const Layout& layout, std::initializer_list<OutItem> items) {
+  writeRecord(unit, layout, std::span<const OutItem>(items.begin(), items.size()));
+}
+
+ReadResult readFromText(std::string_view text, const Layout& layout, std::span<const InItem> items) {
+  TextLines lines(text);
+  return records::readThroughLayout(lines, layout, items);
+}
+
+ReadResult readFromText(std::string_view text, const Layout& layout,
+                        std::initializer_list<InItem> items) {
+  return readFromText(text, layout, std::span<const InItem>(items.begin(), items.size()));
+}
+
+void writeToText(std::span<char> text, const Layout& layout, std::span<const OutItem> items) {
+  records::RecordBuilder builder(text);
+  TextSink sink(layout, text);
+  records::writeThroughLayout(layout, items, builder, sink);
+}
+
+void writeToText(std::span<char> text, const Layout& layout, std::initializer_list<OutItem> items) {
+  writeToText(text, layout, std::span<const OutItem>(items.begin(), items.size()));
+}
+
+ReadResult readValues(int unit, std::span<const InItem> items) {
+  values::ValueFault fault;
+  if (unit != consoleUnit) {
+    Unit& bound = unitAt(unit);
+    if (!unitForReading(unit, bound)) return ReadResult::Fault;
+    UnitLines lines(bound);
+    return values::readFreeForm(lines, items, fault);
+  }
+  // Nobody can handle a console answer that is not a number, nor the end of console input.
+  prepareConsoleRead();
+  ConsoleLines lines;
+  const ReadResult got = values::readFreeForm(lines, items, fault);
+  if (got == ReadResult::EndOfFile) failOnConsole("read numbers from", "end of input");
+  if (got == ReadResult::Fault) {
+    if (fault.length == 0) failOnConsole("read numbers from", std::strerror(errno));
+    char cause[128];
+    const std::string_view value = fault.view();
+    std::snprintf(cause, sizeof cause, "\"%.*s\" is not %s", static_cast<int>(value.size()),
+                  value.data(), fault.forInteger ? "an integer" : "a number");
+    failOnConsole("read numbers from", cause);
+  }
+  return got;
+}
+
+ReadResult readValues(int unit, std::initializer_list<InItem> items) {
+  return readValues(unit, std::span<const InItem>(items.begin(), items.size()));
+}
+
+void writeMessage(std::initializer_list<std::string_view> texts) {
+  // The record is the automatic blank in its first column, then the texts.
+  std::string& record = unitTable().record;
+  std::size_t length = 1;
+  for (std::string_view text : texts) length += text.size();
+  if (record.size() < length) record.resize(length);
+  record[0] = ' ';
+  std::size_t at = 1;
+  for (std::string_view text : texts) {
+    std::memcpy(record.data() + at, text.data(), text.size());
+    at += text.size();
+  }
+  showConsoleRecord(std::string_view(record.data(), length), true);
+}
+
+void writePrompt(std::string_view text) {
+  static const Layout prompt{"A,\\"};
+  writeRecord(consoleUnit, prompt, {OutItem(text)});
+}
+
+void stopRun(std::string_view word) {
+  // The files first: a fault while completing them ends the run without the stop word.
+  closeEverything();
+  endConsoleLine();
+  showOnConsole(word);
+  showOnConsole("\n");
+  flushConsole();
+  unitTable().finishing = true;
+  std::exit(0);
+}
+
+void setCommandLine(int argc, char** argv) {
+  UnitTable& table = unitTable();
+  table.argumentCount = argc;
+  table.arguments = argv;
+  table.argumentCounter = 1;
+  if (argc > 0 && argv[0] != nullptr) {
+    const char* slash = std::strrchr(argv[0], '/');
+    table.programName = slash != nullptr ? slash + 1 : argv[0];
+  }
+}
+
+bool openForReading(int unit, std::string_view fileName) {
+  Unit& bound = unitAt(unit);
+  if (bound.use != Use::Unbound) closeUnit(unit);
+  setName(bound, fileName);
+  const int fd = ::open(bound.name, O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bound.input.attach(fd);
+  bound.use = Use::Reading;
+  return true;
+}
+
+bool closeUnit(int unit) {
+  Unit& bound = unitAt(unit);
+  bool closed = true;
+  if (bound.use == Use::Writing) {
+    if (const int error = bound.output.flush(); error != 0)
+      failOnUnit("write", unit, bound, std::strerror(error));
+    closed = ::close(bound.output.fd()) == 0;
+    bound.output.detach();
+  } else if (bound.use == Use::Reading) {
+    closed = ::close(bound.input.fd()) == 0;
+    bound.input.detach();
+  }
+  bound.use = Use::Unbound;
+  return closed;
+}
+
+}  // namespace record_io
