@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 SANITIZE_DIR := build/sanitize
 
-.PHONY: all build test test-release test-sanitize demo clean
+.PHONY: all build test test-release test-sanitize demo bench clean
 
 all: build
 
@@ -23,6 +23,11 @@ test: test-release test-sanitize
 
 demo: build
 	bash examples/run_demo.sh $(RELEASE_DIR)
+
+bench:
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMETEOR_BENCH=ON -DMETEOR_TESTS=OFF
+	cmake --build build/bench -j $(JOBS)
+	bash bench/run_bench.sh build/bench
 
 clean:
 	rm -rf build

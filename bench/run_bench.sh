@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# Measures showerid and magdist on large generated inputs and prints one table of figures,
+# ratios and targets.  Usage: bench/run_bench.sh BUILD_DIR   (a Release build with the bench
+# targets, as `make bench` makes it).  A target that is not met is reported, never an error.
+set -uo pipefail
+
+if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+repo=$(cd "$(dirname "$0")/.." && pwd)
+inputs="$build/bench_inputs"
+work="$build/bench_run"
+mkdir -p "$inputs" "$work"
+
+generate="$build/bench/generate_inputs"
+timed="$build/bench/run_timed"
+shim="$build/bench/libmeteor_alloc_count.so"
+kernel="$build/bench/association_bench"
+showerid="$build/showerid/showerid"
+magdist="$build/magdist/magdist"
+
+for tool in "$generate" "$timed" "$shim" "$kernel"; do
+  if [ ! -e "$tool" ]; then
+    echo "missing $tool: build the bench targets first (make bench)" >&2
+    exit 2
+  fi
+done
+
+# ---------------------------------------------------------------- inputs
+# Made again only when the generator or the catalogue is newer than the file.
+make_input() {  # file, then the generator's arguments
+  local file=$1
+  shift
+  if [ -s "$file" ] && [ "$file" -nt "$generate" ] && [ "$file" -nt "$repo/examples/roje.tab" ]; then
+    return
+  fi
+  "$generate" "$@" >> "$work/generate.log" || { echo "generating $file failed" >&2; exit 1; }
+}
+
+echo "Generating inputs in $inputs ..."
+: > "$work/generate.log"
+catalogue="$repo/examples/roje.tab"
+make_input "$inputs/report_1m.obs" report "$catalogue" 1000000 1 "$inputs/report_1m.txt" "$inputs/report_1m.obs"
+make_input "$inputs/report_100k.txt" report "$catalogue" 100000 2 "$inputs/report_100k.txt"
+make_input "$inputs/report_10k.txt" report "$catalogue" 10000 3 "$inputs/report_10k.txt"
+make_input "$inputs/quiet_1m.txt" quiet "$catalogue" 1000000 4 "$inputs/quiet_1m.txt"
+make_input "$inputs/magnitudes_1m.txt" magdist 1000000 5 "$inputs/magnitudes_1m.txt"
+echo "5 10" > "$inputs/magdist_columns.txt"
+
+# ---------------------------------------------------------------- helpers
+value_of() {  # key, text of "key=value" words
+  sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<< "$2"
+}
+calc() {  # an awk expression of numbers
+  awk "BEGIN { printf \"%s\", $1 }"
+}
+holds() {  # an awk condition: prints met or NOT met
+  if [ "$(awk "BEGIN { print (($1) ? 1 : 0) }")" = 1 ]; then echo "met"; else echo "NOT met"; fi
+}
+
+# A fresh folder with the catalogue, for one program run.
+fresh_folder() {
+  local folder="$work/$1"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp "$repo/examples/roje.tab" "$repo/examples/roje.kor" "$folder/"
+  echo "$folder"
+}
+
+# Runs showerid RUNS times on a report in a fresh folder; prints run_timed's line and checks that
+# it ended with its stop word and exit status 0.
+time_showerid() {  # name, runs, report, extra run_timed options...
+  local name=$1 runs=$2 report=$3
+  shift 3
+  local folder line
+  folder=$(fresh_folder "$name")
+  line=$("$timed" -n "$runs" -C "$folder" -o "$folder/console.txt" "$@" -- \
+         "$showerid" "$report" results.txt errors.txt)
+  if [ "$(value_of status "$line")" != 0 ] || ! tail -n 1 "$folder/console.txt" | grep -qx 'Fin'; then
+    echo "showerid on $report did not end with Fin (see $folder)" >&2
+    line="failed $line"
+  fi
+  echo "$line"
+}
+
+time_wc() {  # file
+  "$timed" -n 3 -- wc -l "$1"
+}
+
+rows=()
+row() {  # measurement | figure | ratio | target | result
+  rows+=("$1|$2|$3|$4|$5")
+}
+not_measured() {  # measurement, target, why
+  row "$1" "n/a: $3" "" "$2" "not measured"
+}
+
+# ---------------------------------------------------------------- showerid end to end
+echo "Timing showerid end to end (best of 3) ..."
+sid_1m=""
+if [ -x "$showerid" ]; then
+  sid_1m=$(time_showerid showerid_1m 3 "$inputs/report_1m.txt")
+  sid_100k=$(time_showerid showerid_100k 3 "$inputs/report_100k.txt")
+  sid_10k=$(time_showerid showerid_10k 3 "$inputs/report_10k.txt")
+fi
+if [ -z "$sid_1m" ] || [[ "$sid_1m" == failed* ]]; then
+  not_measured "showerid end to end, N = 1,000,000" "" "showerid did not run through"
+  sid_ok=0
+else
+  sid_ok=1
+  t_1m=$(value_of seconds "$sid_1m")
+  rate_1m=$(calc "1000000 / $t_1m")
+  row "showerid end to end, N = 1,000,000" "$(calc "sprintf(\"%.0f meteors/s (%.3f s)\", $rate_1m, $t_1m)")" "" "" ""
+fi
+
+# ---------------------------------------------------------------- association kernel
+echo "Running the association kernel benchmark ..."
+kernel_folder=$(fresh_folder kernel)
+kernel_json="$kernel_folder/association.json"
+(cd "$kernel_folder" && "$kernel" --observations="$inputs/report_1m.obs" \
+   --benchmark_out="$kernel_json" --benchmark_out_format=json > console.txt 2> stderr.txt)
+json_value() {  # field of the "min" aggregate
+  if command -v jq > /dev/null; then
+    jq -r ".benchmarks[] | select(.aggregate_name == \"min\") | .$1" "$kernel_json"
+  else
+    python3 -c "import json,sys; print([b for b in json.load(open(sys.argv[1]))['benchmarks'] if b.get('aggregate_name') == 'min'][0][sys.argv[2]])" "$kernel_json" "$1"
+  fi
+}
+if [ -s "$kernel_json" ]; then
+  k_ms=$(json_value real_time)
+  k_meteors=$(json_value meteors)
+  k_tests=$(json_value radiant_tests)
+  k_rate=$(calc "$k_meteors / ($k_ms / 1000)")
+  k_ns=$(calc "$k_ms * 1e6 / $k_tests")
+  figure=$(calc "sprintf(\"%.0f meteors/s, %.1f ns per meteor-radiant test (%.0f meteors, %.3f s)\", $k_rate, $k_ns, $k_meteors, $k_ms / 1000)")
+  if [ "$sid_ok" = 1 ]; then
+    ratio=$(calc "$t_1m / ($k_ms / 1000)")
+    row "associateMeteor alone, the same meteors in memory" "$figure" \
+        "$(calc "sprintf(\"%.2f\", $ratio)") x" "showerid <= 1.3 x kernel" "$(holds "$ratio <= 1.3")"
+  else
+    row "associateMeteor alone, the same meteors in memory" "$figure" "" "showerid <= 1.3 x kernel" "not measured"
+  fi
+else
+  not_measured "associateMeteor alone, the same meteors in memory" "showerid <= 1.3 x kernel" \
+      "the kernel benchmark failed (see $kernel_folder)"
+fi
+
+# ---------------------------------------------------------------- beside wc -l
+echo "Timing the report without active radiants and magdist beside wc -l (best of 3) ..."
+wc_quiet=$(time_wc "$inputs/quiet_1m.txt")
+t_wc_quiet=$(value_of seconds "$wc_quiet")
+quiet=""
+[ -x "$showerid" ] && quiet=$(time_showerid showerid_quiet 3 "$inputs/quiet_1m.txt")
+if [ -n "$quiet" ] && [[ "$quiet" != failed* ]]; then
+  t_quiet=$(value_of seconds "$quiet")
+  ratio=$(calc "$t_quiet / $t_wc_quiet")
+  row "showerid, nights without active radiants, N = 1,000,000" \
+      "$(calc "sprintf(\"%.3f s, wc -l %.3f s\", $t_quiet, $t_wc_quiet)")" \
+      "$(calc "sprintf(\"%.1f\", $ratio)") x" "<= 8 x wc -l" "$(holds "$ratio <= 8")"
+else
+  not_measured "showerid, nights without active radiants, N = 1,000,000" "<= 8 x wc -l" "showerid did not run through"
+fi
+
+wc_mag=$(time_wc "$inputs/magnitudes_1m.txt")
+t_wc_mag=$(value_of seconds "$wc_mag")
+mag=""
+if [ -x "$magdist" ]; then
+  mag_folder=$(fresh_folder magdist)
+  mag=$("$timed" -n 3 -C "$mag_folder" -i "$inputs/magdist_columns.txt" -o "$mag_folder/console.txt" -- \
+        "$magdist" "$inputs/magnitudes_1m.txt" tables.txt)
+  if [ "$(value_of status "$mag")" != 0 ] || ! tail -n 1 "$mag_folder/console.txt" | grep -qx 'OK'; then
+    echo "magdist did not end with OK (see $mag_folder)" >&2
+    mag=""
+  fi
+fi
+if [ -n "$mag" ]; then
+  t_mag=$(value_of seconds "$mag")
+  ratio=$(calc "$t_mag / $t_wc_mag")
+  row "magdist, 1,000,000 data lines" "$(calc "sprintf(\"%.3f s, wc -l %.3f s\", $t_mag, $t_wc_mag)")" \
+      "$(calc "sprintf(\"%.1f\", $ratio)") x" "<= 8 x wc -l" "$(holds "$ratio <= 8")"
+else
+  not_measured "magdist, 1,000,000 data lines" "<= 8 x wc -l" "magdist did not run through"
+fi
+
+# ---------------------------------------------------------------- heap and resident memory
+if [ "$sid_ok" = 1 ]; then
+  echo "Counting heap allocations ..."
+  count_allocations() {  # name, report
+    local file="$work/allocations_$1.txt"
+    rm -f "$file"
+    time_showerid "alloc_$1" 1 "$2" -e "LD_PRELOAD=$shim" -e "METEOR_ALLOC_COUNT_FILE=$file" > /dev/null
+    value_of allocations "$(cat "$file" 2> /dev/null)"
+  }
+  a_10k=$(count_allocations 10k "$inputs/report_10k.txt")
+  a_1m=$(count_allocations 1m "$inputs/report_1m.txt")
+  if [ -n "$a_10k" ] && [ -n "$a_1m" ]; then
+    row "heap allocations of showerid, N = 10,000 / 1,000,000" "$a_10k / $a_1m" "" \
+        "the same for both" "$(holds "$a_10k == $a_1m")"
+  else
+    not_measured "heap allocations of showerid, N = 10,000 / 1,000,000" "the same for both" \
+        "no count written at exit"
+  fi
+  rss_10k=$(value_of maxrss_kb "$sid_10k")
+  rss_1m=$(value_of maxrss_kb "$sid_1m")
+  row "peak resident memory of showerid, N = 10,000 / 1,000,000" \
+      "$(calc "sprintf(\"%.2f MiB / %.2f MiB\", $rss_10k / 1024, $rss_1m / 1024)")" "" \
+      "under 8 MiB" "$(holds "$rss_10k < 8192 && $rss_1m < 8192")"
+
+  # ---------------------------------------------------------------- linear growth
+  t_100k=$(value_of seconds "$sid_100k")
+  rate_100k=$(calc "100000 / $t_100k")
+  ratio=$(calc "$rate_1m / $rate_100k")
+  row "showerid meteors/s, N = 100,000 / 1,000,000" \
+      "$(calc "sprintf(\"%.0f / %.0f\", $rate_100k, $rate_1m)")" \
+      "$(calc "sprintf(\"%.3f\", $ratio)")" "within 10 %" "$(holds "$ratio >= 0.9 && $ratio <= 1.1")"
+
+  # ---------------------------------------------------------------- instructions
+  if command -v valgrind > /dev/null; then
+    echo "Counting instructions with callgrind (N = 10,000) ..."
+    cg_folder=$(fresh_folder callgrind_10k)
+    (cd "$cg_folder" && valgrind --tool=callgrind --callgrind-out-file=callgrind.out \
+       "$showerid" "$inputs/report_10k.txt" results.txt errors.txt > console.txt 2> valgrind.txt)
+    ir=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$cg_folder/callgrind.out" 2> /dev/null)
+    if [ -n "$ir" ]; then
+      row "instructions per meteor (callgrind, N = 10,000)" \
+          "$(calc "sprintf(\"%.0f (%.0f in all)\", $ir / 10000, $ir)")" "" "" ""
+    else
+      not_measured "instructions per meteor (callgrind, N = 10,000)" "" "callgrind gave no total"
+    fi
+  else
+    row "instructions per meteor (callgrind, N = 10,000)" "skipped: valgrind is not installed" "" "" ""
+  fi
+else
+  not_measured "heap allocations of showerid, N = 10,000 / 1,000,000" "the same for both" "showerid did not run through"
+  not_measured "peak resident memory of showerid" "under 8 MiB" "showerid did not run through"
+  not_measured "showerid meteors/s, N = 100,000 / 1,000,000" "within 10 %" "showerid did not run through"
+fi
+
+# ---------------------------------------------------------------- the table
+echo
+echo "Benchmarks on $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+{
+  echo "Measurement|Figure|Ratio|Target|Result"
+  echo "-----------|------|-----|------|------"
+  printf '%s\n' "${rows[@]}"
+} | awk -F'|' '
+  { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > width[i]) width[i] = length($i) } rowsSeen = NR }
+  END {
+    for (r = 1; r <= rowsSeen; ++r) {
+      line = ""
+      for (i = 1; i <= 5; ++i) {
+        text = cell[r, i]
+        if (r == 2) { text = ""; while (length(text) < width[i]) text = text "-" }
+        line = line sprintf("%-" width[i] "s", text) (i < 5 ? "  " : "")
+      }
+      sub(/ +$/, "", line)
+      print line
+    }
+  }'
+echo
+echo "Inputs: $inputs   Runs: $work"
