@@ -106,6 +106,7 @@ bool convertReal(std::string_view kept, int decimals, double& value) {
       exponent = std::min(exponent * 10 + (kept[at] - '0'), exponentLimit);
     }
     if (exponentNegative) exponent = -exponent;
+    if (digitCount == 0) return false;  // an exponent needs a mantissa
   }
 
   if (digitCount == 0) {

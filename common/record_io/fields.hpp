@@ -30,8 +30,9 @@ bool convertInteger(std::string_view kept, std::int32_t& value);
 
 // Optional sign, digits with at most one point, optional exponent ("E"/"D" in either case with
 // an optionally signed integer, or a sign directly followed by an integer).  Without a point the
-// last `decimals` digits are decimals.  Nothing kept is 0.0.  False when the characters do not
-// form a real or its value lies beyond the double range.
+// last `decimals` digits are decimals.  Nothing kept, a sign alone or a point alone is 0.0; an
+// exponent needs at least one mantissa digit.  False when the characters do not form a real or
+// its value lies beyond the double range (a value below it reads as zero).
 bool convertReal(std::string_view kept, int decimals, double& value);
 
 // Stores the text field of `width` columns at `column` into a text item: a narrower field is

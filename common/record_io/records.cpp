@@ -117,8 +117,13 @@ void writeField(const Layout::Item& field, const OutItem& item, RecordBuilder& b
 
 void misuse(const Layout& layout, const char* problem, std::size_t itemNumber) {
   const std::string_view notation = layout.notation();
-  std::fprintf(stderr, "record layout \"%.*s\" used with item %zu: %s\n",
-               static_cast<int>(notation.size()), notation.data(), itemNumber, problem);
+  if (itemNumber == 0) {
+    std::fprintf(stderr, "record layout \"%.*s\" used wrongly: %s\n",
+                 static_cast<int>(notation.size()), notation.data(), problem);
+  } else {
+    std::fprintf(stderr, "record layout \"%.*s\" used with item %zu: %s\n",
+                 static_cast<int>(notation.size()), notation.data(), itemNumber, problem);
+  }
   std::abort();
 }
 
