@@ -1,1 +1,17 @@
-int main() { return 0; }
+// magdist: tables of the magnitude distribution of each shower, section by section, from a
+// report whose data lines carry a three-letter shower code and a magnitude in columns that the
+// user names at the start.
+//
+//   magdist [input [output]]
+//
+// The input is read first, so it takes the first argument and the output the second; a
+// missing name is asked for at the console.
+#include "common/record_io/record_io.hpp"
+#include "magdist/column_settings.hpp"
+#include "magdist/section_walk.hpp"
+
+int main(int argc, char** argv) {
+  record_io::setCommandLine(argc, argv);
+  const magdist::ColumnSettings columns = magdist::askColumnSettings();
+  record_io::stopRun(magdist::walkSections(columns));
+}
