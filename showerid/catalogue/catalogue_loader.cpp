@@ -128,7 +128,8 @@ void takeShowerRecord(LoaderState& state, const ShowerRecord& record) {
     return;
   }
   // Only the classes 0, 1 and 2 have an association radius, so any other digit of column 24
-  // rejects the record.  A blank column reads 0; a negative value cannot fit one column.
+  // rejects the record.  A blank column, or a lone sign, reads 0: no negative value fits in
+  // one column.
   if (record.radiusClass < 0 || record.radiusClass > maxRadiusClass) {
     reportShower(state, " Chybna trida polomeru u roje ", record.code);
     return;
