@@ -1,10 +1,11 @@
 // showerid: assigns the meteors of a visual observation report to the meteor showers of the
 // catalogue "roje.tab" / "roje.kor".
 //
-//   showerid [report [results [errors]]]
+//   showerid [report [name] [name]]
 //
-// The report is read first; the result file and the error log take the next arguments in the
-// order in which they are first written.  A missing name is asked for at the console.
+// The report takes the first name; the result file and the error log take the next ones in the
+// order in which they are first written, and the error log is created only when the report has
+// a fault.  A missing name is asked for at the console.
 #include "common/record_io/record_io.hpp"
 #include "showerid/catalogue/catalogue.hpp"
 #include "showerid/catalogue/catalogue_loader.hpp"

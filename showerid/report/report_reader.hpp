@@ -50,9 +50,8 @@ enum class ReaderState { SeekBlock, ExpectHeader, ExpectLocality, SeekMeteorList
 
 class ReportReader {
  public:
-  // Reads the report from `reportUnit` (bound by the first read) and logs to `log`.
-  explicit ReportReader(const ErrorLog& log, int reportUnit = showerid::reportUnit)
-      : log_(log), unit_(reportUnit) {}
+  // Reads the report from `unit` (bound to its file by the first read) and logs to `log`.
+  explicit ReportReader(const ErrorLog& log, int unit = reportUnit) : log_(log), unit_(unit) {}
 
   // Reads as many lines as the next event needs.  After ReportEnded every further call
   // returns the same end without reading.
