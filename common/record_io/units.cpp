@@ -97,12 +97,13 @@ void closeEverythingQuietly(UnitTable& table) {
   ::_exit(1);
 }
 
+// "cannot write unit 11 (file "out.txt"): No space left on device"
 [[noreturn]] void failOnUnit(const char* operation, int unitNumber, const Unit& unit,
-                             const char* cause) {
+                             const char* cause, const char* purpose = "") {
   char what[400];
   const std::string_view name = nameOf(unit);
-  std::snprintf(what, sizeof what, "cannot %s unit %d (file \"%.*s\"): %s", operation, unitNumber,
-                static_cast<int>(name.size()), name.data(), cause);
+  std::snprintf(what, sizeof what, "cannot %s unit %d (file \"%.*s\")%s: %s", operation, unitNumber,
+                static_cast<int>(name.size()), name.data(), purpose, cause);
   failRun(what);
 }
 
@@ -256,7 +257,7 @@ Unit& unitForWriting(int unitNumber) {
   if (unit.use == Use::Unbound) {
     takeFileName(unitNumber, unit);
     const int fd = ::open(unit.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) failOnUnit("open for writing", unitNumber, unit, std::strerror(errno));
+    if (fd < 0) failOnUnit("open", unitNumber, unit, std::strerror(errno), " for writing");
     unit.output.attach(fd);
     unit.use = Use::Writing;
   }
