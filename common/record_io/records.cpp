@@ -232,6 +232,8 @@ char* RecordBuilder::reserve(std::size_t count) {
 }
 
 void RecordBuilder::put(std::string_view text) {
+  // An empty text writes nothing, so the columns skipped before it stay pending.
+  if (text.empty()) return;
   if (char* target = reserve(text.size())) {
     std::memcpy(target, text.data(), text.size());
     return;
@@ -245,6 +247,7 @@ void RecordBuilder::put(std::string_view text) {
 }
 
 void RecordBuilder::putRepeated(char c, std::size_t count) {
+  if (count == 0) return;
   if (char* target = reserve(count)) {
     std::memset(target, c, count);
     return;

@@ -84,6 +84,8 @@ void closeEverythingQuietly(UnitTable& table) {
 // the run ends with exit status 1.
 [[noreturn]] void failRun(const char* what) {
   UnitTable& table = unitTable();
+  // What the console was shown so far comes before the message.
+  if (table.console.attached && table.console.output.flush() != 0) table.console.output.discard();
   char message[512];
   const int length = std::snprintf(message, sizeof message, "%s: %s\n", table.programName, what);
   if (length > 0) {

@@ -306,6 +306,8 @@ TEST(BoundUnits, RecordsEndWithCarriageReturnAndLineFeed) {
       {"I3,/", {5}, "  5\r\n\r\n"},                                      // a '/' after the items
       {"/,1X,A5", {"abc"}, "\r\n   abc\r\n"},
       {"I3,5X", {5}, "  5\r\n"},
+      {"3X,A", {""}, "\r\n"},                       // an empty text makes no blanks real
+      {"1X,A5,2X,A", {"ab", ""}, "    ab\r\n"},
       {"A,\\", {"Prompt? "}, "Prompt? "},
       {"'a',/,'b',\\", {}, "a\r\nb"},
       {"24X,'Many radiants'", {}, "                        Many radiants\r\n"},

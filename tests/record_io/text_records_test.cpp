@@ -225,6 +225,7 @@ TEST(WriteToText, LayoutIsFollowedToItsNextField) {
       {"A3,1X,A3,1X,5I3", {"1", "PER", 0, 12}, "  1 PER   0 12"},
       {"A5,2X", {"ab"}, "   ab"},                      // the blanks of a wide A item stay
       {"I5,3X", {7}, "    7"},
+      {"A3,2X,A,'|'", {"abc", ""}, "abc  |"},
   };
   for (const WalkCase& c : cases) {
     std::string expected = c.text;
