@@ -154,7 +154,9 @@ ReadResult readFromText(std::string_view text, const Layout& layout, std::initia
 void writeToText(std::span<char> text, const Layout& layout, std::span<const OutItem> items);
 void writeToText(std::span<char> text, const Layout& layout, std::initializer_list<OutItem> items);
 
-// Reads free-form integers and reals ("3, 4.5 2*7 /") from a unit or the console.
+// Reads free-form integers and reals ("3, 4.5 2*7 /") from a unit or the console.  On the
+// console a value that does not convert, or the end of the console input, ends the run (exit
+// status 1): no caller could ask again.
 ReadResult readValues(int unit, std::span<const InItem> items);
 ReadResult readValues(int unit, std::initializer_list<InItem> items);
 
@@ -177,7 +179,8 @@ void setCommandLine(int argc, char** argv);
 // exist is created empty and then read.  False when the file cannot be opened.
 bool openForReading(int unit, std::string_view fileName);
 
-// Closes a unit opened by name; false when closing fails.
+// Closes a unit, completing a file being written; the unit is unbound afterwards.  False when
+// closing fails.
 bool closeUnit(int unit);
 
 }  // namespace record_io

@@ -28,9 +28,11 @@ struct Unit {
   channels::OutputChannel output;
 };
 
-// The console: what is typed comes from the standard input, what is shown goes to the standard
-// output.  A line is open when something was shown on it and no line end has followed.  After a
-// prompt the cursor stays behind it, also while the answer is read.
+// The console: what is typed comes from the standard input, line by line (a last line without
+// a line feed counts), and its input ends where the standard input ends; what is shown goes to
+// the standard output, with "\n" line ends.  A line is open when something was shown on it and
+// no line end has followed.  After a prompt the cursor stays behind it, also while the answer
+// is read.
 struct Console {
   channels::InputChannel input;
   channels::OutputChannel output;
