@@ -7,16 +7,30 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace record_io_test {
 
-inline const std::filesystem::path& scratchFolder() {
-  static const std::filesystem::path folder = [] {
+// Made on first use, removed with everything in it when the test process ends.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
     char pattern[] = "/tmp/record-io-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::filesystem::path(made != nullptr ? made : "/tmp");
-  }();
-  return folder;
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline const std::filesystem::path& scratchFolder() {
+  static const ScratchFolder folder;
+  return folder.path();
 }
 
 inline std::string scratchPath(const std::string& name) { return (scratchFolder() / name).string(); }
