@@ -1,0 +1,154 @@
+// One radiant of the night tested against one meteor trail.
+
+#include "showerid/association/radiant_evaluation.hpp"
+
+#include <cmath>
+
+namespace showerid {
+
+namespace {
+
+constexpr double lowestZenithCosine = -0.5;      // radiant at most 30 degrees below the horizon
+constexpr double escapeVelocity = 11.2;          // km/s
+constexpr double escapeVelocitySquared = 125.44;  // 11.2^2
+constexpr double setZenithDistance = 90.0;       // degrees
+constexpr double lowestCircleSine = 0.1;         // |N x R'| still considered
+constexpr double toleranceGrowth = 10.0;         // degrees, times sin D
+
+bool hasRadius(std::int16_t radiusClass) {
+  return radiusClass >= 0 && radiusClass < static_cast<std::int16_t>(associationRadius.size());
+}
+
+// R' = H sin z' + Z cos z', component by component: the radiant moved toward the zenith along
+// its vertical circle.  A radiant exactly in the zenith has no vertical circle (P and H are zero
+// vectors); it keeps its own direction.
+Vector3 correctedDirectionOf(const Vector3& radiant, const Vector3& zenith,
+                             const UnitNormal& towardRadiant, double correctedZenithDistance) {
+  if (towardRadiant.s == 0.0) return radiant;
+  const Vector3 horizonPoint = unitNormal(towardRadiant.c, zenith).c;  // H
+  const double angle = correctedZenithDistance * radiansPerDegree;
+  const double sine = std::sin(angle);
+  const double cosine = std::cos(angle);
+  Vector3 corrected{};
+  for (int i = 0; i < 3; ++i) corrected[i] = horizonPoint[i] * sine + zenith[i] * cosine;
+  return corrected;
+}
+
+// The distances of a moving meteor (trail length > 0); false when R' lies too far from the
+// trail's great circle to be considered.
+bool measureMovingMeteor(const TrailGeometry& trail, RadiantEvaluation& evaluation) {
+  const Vector3& radiant = evaluation.correctedDirection;  // R'
+  const Vector3& pole = trail.pole;                        // N
+  const Vector3& begin = trail.ends.begin;                 // B
+  const UnitNormal q = unitNormal(pole, radiant);
+  if (q.s < lowestCircleSine) return false;
+  const Vector3 foot = unitNormal(q.c, pole).c;  // F, the point of the trail's circle nearest R'
+
+  double beginOffset = angleBetween(begin, foot);
+  const Vector3 g = unitNormal(foot, begin).c;
+  if (dot(g, pole) < 0.0) beginOffset = -beginOffset;
+  evaluation.beginOffset = beginOffset;
+  evaluation.radiantDistance = angleBetween(trail.midpoint, radiant);
+  evaluation.pathDistance = angleBetween(radiant, foot);
+  const Vector3 g2 = unitNormal(radiant, trail.midpoint).c;
+  evaluation.directionAngle = angleBetween(g2, pole);
+  return true;
+}
+
+// A stationary meteor has no direction of motion: only its distance from R' counts.
+void measureStationaryMeteor(const TrailGeometry& trail, RadiantEvaluation& evaluation) {
+  evaluation.directionAngle = 0.0;
+  evaluation.radiantDistance = angleBetween(evaluation.correctedDirection, trail.midpoint);
+  evaluation.beginOffset = 0.0;
+  evaluation.pathDistance = evaluation.radiantDistance;
+}
+
+}  // namespace
+
+// Given:
+//   zenithDistance  z, geometric zenith distance of the radiant, radians (0 to pi)
+//   velocity        v, velocity of the shower's meteors, km/s (above 11.2)
+// Returned:
+//   delta z, radians, by which the Earth's attraction draws the apparent radiant toward the
+//   zenith.  At z = 0 the formula reads 0/0; its limit there, 0, is returned.
+double zenithCorrection(double zenithDistance, double velocity) {
+  if (zenithDistance == 0.0) return 0.0;
+  const double v = velocity;
+  const double vg = std::sqrt(v * v - escapeVelocitySquared);
+  const double t = std::sin(zenithDistance / 2.0) / std::cos(zenithDistance / 2.0);
+  const double k = escapeVelocity * t / v;
+  return 2.0 * std::atan(((std::sqrt(k * k + 1.0) - 1.0) * v) / ((v + vg) * t));
+}
+
+// Given:
+//   radiantDistance  D, degrees
+//   pathDistance     p, degrees
+//   beginOffset      b, degrees
+//   radius           r, association radius, degrees
+// Returned:
+//   Beyond the radius the meteor must move away from the radiant (b > 0) and its great circle
+//   pass within r + 10 sin D of it; within the radius it must not start past the foot point
+//   (b >= 0), unless it lies within half the radius.
+bool acceptsRadiant(double radiantDistance, double pathDistance, double beginOffset,
+                    double radius) {
+  const double d = radiantDistance;
+  if (d > radius) {
+    return beginOffset > 0.0 &&
+           pathDistance <= radius + toleranceGrowth * std::sin(d * radiansPerDegree);
+  }
+  return beginOffset >= 0.0 || d <= radius / 2.0;
+}
+
+// Given:
+//   trail    the meteor's trail geometry (both ends above the horizon)
+//   radiant  one entry of the night's radiant list
+// Returned:
+//   the verdict and the quantities of the steps taken
+//
+// An entry whose radius class has no association radius (the loader admits only 0, 1 and 2)
+// is rejected without being measured.
+RadiantEvaluation evaluateRadiant(const TrailGeometry& trail, const NightRadiant& radiant) {
+  RadiantEvaluation evaluation;
+  if (!hasRadius(radiant.radiusClass)) {
+    evaluation.verdict = RadiantVerdict::NoRadius;
+    return evaluation;
+  }
+  const double radius = associationRadius[static_cast<std::size_t>(radiant.radiusClass)];
+  const Vector3& zenith = trail.ends.zenith;
+  const Vector3& direction = radiant.direction;
+
+  const double cz = dot(direction, zenith);
+  if (cz < lowestZenithCosine) {
+    evaluation.verdict = RadiantVerdict::TooLow;
+    return evaluation;
+  }
+  const UnitNormal towardRadiant = unitNormal(zenith, direction);  // P, sz
+  evaluation.zenithDistance = std::atan2(towardRadiant.s, cz);
+  // A radiant exactly in the zenith (sz = 0) has z = 0 and takes no correction: z' = z.
+  evaluation.zenithCorrection =
+      towardRadiant.s == 0.0 ? 0.0 : zenithCorrection(evaluation.zenithDistance, radiant.velocity);
+  evaluation.correctedZenithDistance =
+      (evaluation.zenithDistance - evaluation.zenithCorrection) / radiansPerDegree;
+  if (evaluation.correctedZenithDistance >= setZenithDistance) {
+    evaluation.verdict = RadiantVerdict::Set;
+    return evaluation;
+  }
+  evaluation.correctedDirection = correctedDirectionOf(direction, zenith, towardRadiant,
+                                                       evaluation.correctedZenithDistance);
+
+  if (trail.trailLength > 0.0) {
+    if (!measureMovingMeteor(trail, evaluation)) {
+      evaluation.verdict = RadiantVerdict::FarFromTrailCircle;
+      return evaluation;
+    }
+  } else {
+    measureStationaryMeteor(trail, evaluation);
+  }
+  evaluation.verdict = acceptsRadiant(evaluation.radiantDistance, evaluation.pathDistance,
+                                      evaluation.beginOffset, radius)
+                           ? RadiantVerdict::Accepted
+                           : RadiantVerdict::Rejected;
+  return evaluation;
+}
+
+}  // namespace showerid

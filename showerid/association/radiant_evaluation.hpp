@@ -1,0 +1,51 @@
+// One radiant of the night tested against one meteor trail: the radiant's zenith distance and
+// its correction for the Earth's attraction, the corrected radiant, its distances from the
+// trail and the acceptance rules.
+#pragma once
+
+#include <array>
+
+#include "showerid/association/sphere.hpp"
+#include "showerid/association/trail_geometry.hpp"
+#include "showerid/catalogue/night_radiants.hpp"
+
+namespace showerid {
+
+// Association radius, degrees, by radius class 0, 1 and 2.
+inline constexpr std::array<double, 3> associationRadius{14.0, 20.0, 30.0};
+
+enum class RadiantVerdict {
+  Accepted,
+  Rejected,           // the distance rules of the association radius refuse the meteor
+  TooLow,             // the radiant stands more than 30 degrees below the horizon
+  Set,                // the corrected zenith distance is 90 degrees or more
+  FarFromTrailCircle, // the radiant lies more than about 84.3 degrees from the trail's circle
+  NoRadius,           // a radius class other than 0, 1 or 2
+};
+
+struct RadiantEvaluation {
+  RadiantVerdict verdict = RadiantVerdict::Rejected;
+  double zenithDistance = 0.0;           // z, radians, 0 to pi
+  double zenithCorrection = 0.0;         // delta z, radians
+  double correctedZenithDistance = 0.0;  // z' = (z - delta z) in degrees
+  Vector3 correctedDirection{};          // R'
+  double radiantDistance = 0.0;          // D, degrees, from R' to the trail's midpoint
+  double pathDistance = 0.0;             // p, degrees, from R' to the trail's great circle
+  double beginOffset = 0.0;              // b, degrees, foot point behind the begin point > 0
+  double directionAngle = 0.0;           // psi, degrees, 0 = straight away from the radiant
+};
+
+// Zenith correction delta z, radians, of a radiant at geometric zenith distance z (radians) for
+// meteors of velocity v (km/s).
+double zenithCorrection(double zenithDistance, double velocity);
+
+// The acceptance rules for D, p and b (degrees) against the association radius r (degrees).
+bool acceptsRadiant(double radiantDistance, double pathDistance, double beginOffset,
+                    double radius);
+
+// Tests one radiant of the night against the trail.  The quantities are filled as far as the
+// steps were taken: up to the zenith distance for TooLow, up to z' for Set, up to R' for
+// FarFromTrailCircle, all for Accepted and Rejected, none for NoRadius.
+RadiantEvaluation evaluateRadiant(const TrailGeometry& trail, const NightRadiant& radiant);
+
+}  // namespace showerid
