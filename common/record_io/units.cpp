@@ -161,25 +161,23 @@ void showConsoleRecord(std::string_view record, bool lineEnd) {
   con.afterPrompt = !lineEnd;
 }
 
-// Before the console is read: the open line is ended, except right after a prompt.
+// Before the console is read: the open line is ended, except right after a prompt, whose
+// cursor stays behind it while the answer is typed.  Reading shows nothing, so the prompt's line
+// is still the open one afterwards: the next console record, the next file-name question or the
+// stop word ends it.
 void prepareConsoleRead() {
   Console& con = console();
-  if (con.lineOpen && !con.afterPrompt) showOnConsole("\n");
+  if (con.lineOpen && !con.afterPrompt) {
+    showOnConsole("\n");
+    con.lineOpen = false;
+  }
   flushConsole();
-}
-
-void consoleReadDone() {
-  Console& con = console();
-  con.lineOpen = false;
-  con.afterPrompt = false;
 }
 
 class ConsoleLines final : public records::LineSource {
  public:
   ReadResult nextLine(std::string_view& line) override {
-    const ReadResult got = console().input.nextLine(line);
-    consoleReadDone();
-    return got;
+    return console().input.nextLine(line);
   }
 };
 
@@ -219,10 +217,13 @@ void takeFileName(int unitNumber, Unit& unit) {
                                      "UNIT %d? ",
                                      unitNumber);
     showOnConsole(std::string_view(question, static_cast<std::size_t>(length)));
+    // The cursor stays behind "? " while the name is typed, and that line stays open.
+    Console& con = console();
+    con.lineOpen = true;
+    con.afterPrompt = true;
     flushConsole();
     std::string_view answer;
-    const ReadResult got = console().input.nextLine(answer);
-    consoleReadDone();
+    const ReadResult got = con.input.nextLine(answer);
     if (got != ReadResult::Done) {
       char operation[64];
       std::snprintf(operation, sizeof operation, "read the file name of unit %d from", unitNumber);
