@@ -34,7 +34,8 @@ TEST(CheckMeteorLine, ReadsEveryFieldOfAValidLine) {
 TEST(CheckMeteorLine, ImpliedDecimalsAndBlankFields) {
   // Magnitude "-15 " is -1.5; coordinates without a point carry two implied decimals; a line
   // that ends after the time reads 0 for every number and a blank mark.
-  const MeteorLineCheck implied = checkMeteorLine(lineOf("    021530-15 12    3000  4500  2245  3448"), 1);
+  const MeteorLineCheck implied =
+      checkMeteorLine(lineOf("    021530-15 12    3000  4500  2245  3448"), 1);
   EXPECT_TRUE(implied.faultCode.empty()) << implied.faultCode;
   EXPECT_DOUBLE_EQ(implied.meteor.magnitude, -1.5);
   EXPECT_EQ(implied.meteor.speed, 12);

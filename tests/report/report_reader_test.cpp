@@ -1,18 +1,13 @@
 // The walk of the report reader over small reports: its events, its states and the error log.
 //
-// The record layer binds units once per process, so every scenario runs in a child process of
-// its own, in a fresh directory: the child binds the report and the log from its command line,
-// writes the events it received to "events.txt" and ends through the stop word, which completes
-// the log file.
+// Every scenario runs in a child process of its own: the child binds the report and the log
+// from its command line, writes the events it received to "events.txt" and ends through the
+// stop word, which completes the log file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -20,6 +15,7 @@
 #include "common/record_io/record_io.hpp"
 #include "showerid/report/error_log.hpp"
 #include "showerid/report/report_reader.hpp"
+#include "tests/report/scratch_process.hpp"
 
 namespace showerid {
 namespace {
@@ -66,61 +62,32 @@ struct Outcome {
   std::string log;     // the error log as written, line ends included
 };
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-[[noreturn]] void runChild(const fs::path& dir, int extraCalls) {
-  fs::current_path(dir);
-  std::freopen("/dev/null", "r", stdin);
-  std::freopen("/dev/null", "w", stdout);
-  char program[] = "report_tests";
-  char report[] = "report.txt";
-  char log[] = "log.txt";
-  char* argv[] = {program, report, log, nullptr};
-  record_io::setCommandLine(3, argv);
-
-  const ErrorLog errorLog;
-  ReportReader reader(errorLog);
-  std::ofstream events("events.txt", std::ios::binary);
-  for (;;) {
-    const ReportEvent event = reader.next();
-    events << describe(event) << '\n';
-    if (std::holds_alternative<ReportEnded>(event)) break;
-  }
-  for (int i = 0; i < extraCalls; ++i) events << describe(reader.next()) << '\n';
-  events.close();
-  record_io::stopRun("Fin");
-}
-
-// Runs the reader over `report` (written as given; nullptr: no report file at all).
+// Runs the reader over `report` (written as given; nullptr: no report file at all), then
+// calls next() `extraCalls` more times after the end.
 Outcome runReader(const char* report, std::size_t reportSize, int extraCalls = 0) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("report_reader_" + std::to_string(::getpid()) + "_" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  if (report != nullptr) {
-    std::ofstream out(dir / "report.txt", std::ios::binary);
-    out.write(report, static_cast<std::streamsize>(reportSize));
-  }
+  const fs::path dir =
+      scratch::freshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  if (report != nullptr) scratch::writeFile(dir / "report.txt", std::string(report, reportSize));
 
-  std::cout.flush();
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) runChild(dir, extraCalls);
-
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  const int status = scratch::runInChild(dir, {"report.txt", "log.txt"}, [extraCalls] {
+    const ErrorLog errorLog;
+    ReportReader reader(errorLog);
+    std::ofstream events("events.txt", std::ios::binary);
+    for (;;) {
+      const ReportEvent event = reader.next();
+      events << describe(event) << '\n';
+      if (std::holds_alternative<ReportEnded>(event)) break;
+    }
+    for (int i = 0; i < extraCalls; ++i) events << describe(reader.next()) << '\n';
+    events.close();
+    record_io::stopRun("Fin");
+  });
+  EXPECT_TRUE(scratch::exitedWithZero(status)) << "child status " << status;
 
   Outcome outcome;
-  outcome.events = readFile(dir / "events.txt");
+  outcome.events = scratch::readFile(dir / "events.txt");
   outcome.logWritten = fs::exists(dir / "log.txt");
-  if (outcome.logWritten) outcome.log = readFile(dir / "log.txt");
+  if (outcome.logWritten) outcome.log = scratch::readFile(dir / "log.txt");
   fs::remove_all(dir);
   return outcome;
 }
