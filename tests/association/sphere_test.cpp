@@ -1,0 +1,118 @@
+// Unit vectors, normalised cross products and angles on the sphere.
+#include "showerid/association/sphere.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace showerid {
+namespace {
+
+constexpr double f = radiansPerDegree;
+
+TEST(RadiansPerDegree, IsTheRoundedFactor) {
+  EXPECT_EQ(radiansPerDegree, 0.01745329252);
+  EXPECT_NE(radiansPerDegree, M_PI / 180.0);
+}
+
+TEST(UnitVector, PutsTheSineOfTheLongitudeFirst) {
+  struct Case {
+    double longitude, latitude;  // degrees
+    Vector3 expected;
+    double tolerance;
+  } const cases[] = {
+      {0.0, 0.0, {0.0, 1.0, 0.0}, 0.0},
+      {90.0, 0.0, {1.0, 0.0, 0.0}, 1e-11},
+      {180.0, 0.0, {0.0, -1.0, 0.0}, 1e-10},
+      {270.0, 0.0, {-1.0, 0.0, 0.0}, 1e-10},
+      {0.0, 90.0, {0.0, 0.0, 1.0}, 1e-11},
+      {0.0, -90.0, {0.0, 0.0, -1.0}, 1e-11},
+      {30.0, 60.0, {0.25, std::sqrt(3.0) / 4.0, std::sqrt(3.0) / 2.0}, 1e-10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.longitude << ", " << c.latitude);
+    const Vector3 v = unitVector(c.longitude * f, c.latitude * f);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], c.expected[i], c.tolerance) << i;
+  }
+  // The pole with the rounded factor: the third component is 1, the others vanish but for the
+  // rounding of the factor.
+  const Vector3 pole = unitVector(123.0 * f, 90.0 * f);
+  EXPECT_EQ(pole[2], 1.0);
+  EXPECT_LT(std::fabs(pole[0]), 1e-11);
+  EXPECT_LT(std::fabs(pole[1]), 1e-11);
+  EXPECT_NE(pole[0], 0.0);
+}
+
+TEST(Dot, SumsTheFirstTwoProductsFirst) {
+  // (1 + 1e16) - 1e16 loses the 1; 1 + (1e16 - 1e16) would keep it.
+  EXPECT_EQ(dot({1.0, 1e16, -1e16}, {1.0, 1.0, 1.0}), 0.0);
+  EXPECT_EQ(dot({1e16, -1e16, 1.0}, {1.0, 1.0, 1.0}), 1.0);
+  EXPECT_EQ(dot({1.0, 2.0, 3.0}, {4.0, -5.0, 6.0}), 12.0);
+}
+
+TEST(UnitNormal, CrossProductNormalisedOrZero) {
+  const Vector3 a = unitVector(30.0 * f, 45.0 * f);
+  const Vector3 minusA{-a[0], -a[1], -a[2]};
+  struct Case {
+    const char* name;
+    Vector3 a, b;
+    Vector3 c;
+    double s;
+  } const cases[] = {
+      {"y cross x", {0.0, 1.0, 0.0}, {1.0, 0.0, 0.0}, {0.0, 0.0, -1.0}, 1.0},
+      {"x cross y", {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}, 1.0},
+      {"vectors not of unit length", {2.0, 0.0, 0.0}, {0.0, 0.0, 3.0}, {0.0, -1.0, 0.0}, 6.0},
+      {"a with itself", a, a, {0.0, 0.0, 0.0}, 0.0},
+      {"a with -a", a, minusA, {0.0, 0.0, 0.0}, 0.0},
+      {"zero vector", {0.0, 0.0, 0.0}, a, {0.0, 0.0, 0.0}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UnitNormal n = unitNormal(c.a, c.b);
+    EXPECT_EQ(n.s, c.s);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(n.c[i], c.c[i]) << i;
+  }
+}
+
+TEST(UnitNormal, SwappedArgumentsGiveTheOppositePole) {
+  const Vector3 a = unitVector(30.0 * f, 45.0 * f);
+  const Vector3 b = unitVector(22.45 * f, 34.48 * f);
+  const UnitNormal ab = unitNormal(a, b);
+  const UnitNormal ba = unitNormal(b, a);
+  EXPECT_EQ(ab.s, ba.s);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ab.c[i], -ba.c[i]) << i;
+  EXPECT_NEAR(dot(ab.c, ab.c), 1.0, 1e-15);
+  EXPECT_NEAR(dot(ab.c, a), 0.0, 1e-15);
+  EXPECT_NEAR(dot(ab.c, b), 0.0, 1e-15);
+  // For unit vectors s is the sine of the angle between them.
+  EXPECT_NEAR(ab.s, std::sin(angleBetween(a, b) * f), 1e-12);
+}
+
+TEST(AngleBetween, DegreesFromZeroTo180) {
+  const Vector3 a = unitVector(30.0 * f, 45.0 * f);
+  const Vector3 minusA{-a[0], -a[1], -a[2]};
+  struct Case {
+    const char* name;
+    Vector3 a, b;
+    double degrees;
+    double tolerance;
+  } const cases[] = {
+      {"same direction", a, a, 0.0, 1e-6},
+      {"opposite directions", a, minusA, 180.0, 1e-6},
+      {"x and y", {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, 90.0 / (f * 180.0 / M_PI), 1e-12},
+      {"along the equator", unitVector(10.0 * f, 0.0), unitVector(70.0 * f, 0.0), 60.0, 1e-9},
+      {"along a meridian", unitVector(10.0 * f, -20.0 * f), unitVector(10.0 * f, 25.0 * f), 45.0,
+       1e-9},
+      // A dot product a hair beyond 1 is limited to 1: the angle is 0, not a missing value.
+      {"slightly longer than unit", {0.0, 1.0 + 1e-15, 0.0}, {0.0, 1.0 + 1e-15, 0.0}, 0.0, 0.0},
+      {"slightly beyond -1", {0.0, 1.0 + 1e-15, 0.0}, {0.0, -1.0 - 1e-15, 0.0},
+       M_PI / radiansPerDegree, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(angleBetween(c.a, c.b), c.degrees, c.tolerance);
+  }
+}
+
+}  // namespace
+}  // namespace showerid
