@@ -4,8 +4,9 @@
 //
 //   association_bench --observations=FILE [benchmark flags]
 //
-// One iteration associates the whole set once.  Counters: meteors (the set's size) and
-// radiant_tests (meteors above the horizon times the radiants of their night).
+// One iteration associates the whole set once; the best of five repetitions is the "min" row.
+// Counters: meteors (the set's size) and radiant_tests (meteors above the horizon times the
+// radiants of their night).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("associateMeteor/all_meteors", associateAll)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
-      ->Repetitions(3)
+      ->Repetitions(5)
       ->ComputeStatistics("min", [](const std::vector<double>& v) {
         double least = v.front();
         for (double x : v) least = x < least ? x : least;

@@ -98,10 +98,10 @@ not_measured() {  # measurement, target, why
 }
 
 # ---------------------------------------------------------------- showerid end to end
-echo "Timing showerid end to end (best of 3) ..."
+echo "Timing showerid end to end (best of 5 at N = 1,000,000, of 3 below) ..."
 sid_1m=""
 if [ -x "$showerid" ]; then
-  sid_1m=$(time_showerid showerid_1m 3 "$inputs/report_1m.txt")
+  sid_1m=$(time_showerid showerid_1m 5 "$inputs/report_1m.txt")
   sid_100k=$(time_showerid showerid_100k 3 "$inputs/report_100k.txt")
   sid_10k=$(time_showerid showerid_10k 3 "$inputs/report_10k.txt")
 fi
@@ -134,7 +134,8 @@ if [ -s "$kernel_json" ]; then
   k_tests=$(json_value radiant_tests)
   k_rate=$(calc "$k_meteors / ($k_ms / 1000)")
   k_ns=$(calc "$k_ms * 1e6 / $k_tests")
-  figure=$(calc "sprintf(\"%.0f meteors/s, %.1f ns per meteor-radiant test (%.0f meteors, %.3f s)\", $k_rate, $k_ns, $k_meteors, $k_ms / 1000)")
+  figure=$(calc "sprintf(\"%.0f meteors/s (%.3f s), %.1f ns per meteor-radiant test\", $k_rate, $k_ms / 1000, $k_ns)")
+  echo "  kernel: $k_meteors meteors, $k_tests meteor-radiant tests ($(calc "sprintf(\"%.2f\", $k_tests / $k_meteors)") per meteor)"
   if [ "$sid_ok" = 1 ]; then
     ratio=$(calc "$t_1m / ($k_ms / 1000)")
     row "associateMeteor alone, the same meteors in memory" "$figure" \

@@ -54,10 +54,11 @@ bool parse(int argc, char** argv, Options& options) {
 }
 
 [[noreturn]] void startChild(const Options& options) {
-  if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
+  // The redirections are named from the caller's folder, the program runs in its own.
   const int in = open(options.input.c_str(), O_RDONLY);
   const int out = open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(126);
+  if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
   for (const std::string& setting : options.environment) {
     const std::size_t equals = setting.find('=');
     if (equals == std::string::npos) _exit(126);
