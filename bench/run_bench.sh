@@ -139,7 +139,7 @@ if [ -s "$kernel_json" ]; then
   if [ "$sid_ok" = 1 ]; then
     ratio=$(calc "$t_1m / ($k_ms / 1000)")
     row "associateMeteor alone, the same meteors in memory" "$figure" \
-        "$(calc "sprintf(\"%.2f\", $ratio)") x" "showerid <= 1.3 x kernel" "$(holds "$ratio <= 1.3")"
+        "$(calc "sprintf(\"%.3f\", $ratio)") x" "showerid <= 1.3 x kernel" "$(holds "$ratio <= 1.3")"
   else
     row "associateMeteor alone, the same meteors in memory" "$figure" "" "showerid <= 1.3 x kernel" "not measured"
   fi
