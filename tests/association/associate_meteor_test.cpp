@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "record_capture.hpp"
-#include "worked_example.hpp"
+#include "reference_meteor.hpp"
 
 namespace showerid {
 namespace {
@@ -25,18 +25,18 @@ NightRadiantList nightOf(const std::vector<NightRadiant>& radiants) {
 std::string resultOf(const MeteorObservation& meteor, const std::vector<NightRadiant>& radiants) {
   const NightRadiantList night = nightOf(radiants);
   const capture::Captured out = capture::captureRecords(
-      [&] { associateMeteor(meteor, night, worked_example::corrections()); });
+      [&] { associateMeteor(meteor, night, reference_meteor::corrections()); });
   EXPECT_TRUE(out.childEndedNormally);
   if (!out.resultWritten) return "(no result file)";
   return out.result;
 }
 
-const std::string workedFirstLine =
+const std::string referenceFirstLine =
     "  12  21530  1.0 X 40 12.0   ABC   12   5.3    .0    .1  16.2  22.2\r\n";
-const std::string workedNextLine =
+const std::string referenceNextLine =
     "                             GHI    6   5.3  11.6  35.7  10.6  20.2\r\n";
-const std::string workedSporadicLine = "  12  21530  1.0 X 40 12.0   Sporadic\r\n";
-const std::string workedBelowHorizonLine = "  12  21530  1.0 X 40  Meteor pod obzorem\r\n";
+const std::string referenceSporadicLine = "  12  21530  1.0 X 40 12.0   Sporadic\r\n";
+const std::string referenceBelowHorizonLine = "  12  21530  1.0 X 40  Meteor pod obzorem\r\n";
 
 MeteorObservation reversed(MeteorObservation m) {
   std::swap(m.beginRa, m.endRa);
@@ -60,25 +60,25 @@ NightRadiant withRadiusClass(NightRadiant r, std::int16_t radiusClass) {
 }
 
 TEST(AssociateMeteor, WritesOneOutcomePerMeteor) {
-  using worked_example::abc;
-  using worked_example::def;
-  using worked_example::ghi;
-  const MeteorObservation meteor = worked_example::meteor();
+  using reference_meteor::abc;
+  using reference_meteor::def;
+  using reference_meteor::ghi;
+  const MeteorObservation meteor = reference_meteor::meteor();
   struct Case {
     const char* name;
     MeteorObservation meteor;
     std::vector<NightRadiant> radiants;
     std::string result;
   } const cases[] = {
-      {"worked example: ABC first, GHI next", meteor, {abc(), def(), ghi()},
-       workedFirstLine + workedNextLine},
+      {"reference meteor: ABC first, GHI next", meteor, {abc(), def(), ghi()},
+       referenceFirstLine + referenceNextLine},
       {"the first accepting radiant takes the first line", meteor, {def(), ghi(), abc()},
        "  12  21530  1.0 X 40 12.0   GHI    6   5.3  11.6  35.7  10.6  20.2\r\n"
        "                             ABC   12   5.3    .0    .1  16.2  22.2\r\n"},
-      {"DEF alone", meteor, {def()}, workedSporadicLine},
-      {"trail reversed", reversed(meteor), {abc(), def(), ghi()}, workedSporadicLine},
+      {"DEF alone", meteor, {def()}, referenceSporadicLine},
+      {"trail reversed", reversed(meteor), {abc(), def(), ghi()}, referenceSporadicLine},
       {"southern site", atLatitude(meteor, -50.0), {abc(), def(), ghi()},
-       workedBelowHorizonLine},
+       referenceBelowHorizonLine},
       {"empty night", meteor, {}, "(no result file)"},
       {"empty night, below the horizon", atLatitude(meteor, -50.0), {}, "(no result file)"},
       {"speed letter A", withSpeed(meteor, -1), {def()},
@@ -103,22 +103,22 @@ TEST(AssociateMeteor, StationaryMeteor) {
   // A point meteor 2 degrees north of the radiant ABC, which its zenith correction moves 0.07
   // degrees farther away: trail length, direction angle and begin offset are 0, and the path
   // distance is the radiant distance; within the radius of 20 degrees it is accepted.
-  MeteorObservation m = worked_example::meteor();
+  MeteorObservation m = reference_meteor::meteor();
   m.beginRa = m.endRa = 46.0;
   m.beginDec = m.endDec = 60.0;
-  EXPECT_EQ(resultOf(m, {worked_example::abc()}),
+  EXPECT_EQ(resultOf(m, {reference_meteor::abc()}),
             "  12  21530  1.0 X 40   .0   ABC    1    .5   2.1    .0    .0   2.1\r\n");
 }
 
 TEST(AssociateMeteor, LongTrailShowsItsTrueLength) {
   // From declination 30 over the zenith of a polar site down to declination 30 beyond it.
-  MeteorObservation m = worked_example::meteor();
+  MeteorObservation m = reference_meteor::meteor();
   m.latitude = 90.0;
   m.beginRa = 0.0;
   m.beginDec = 30.0;
   m.endRa = 180.0;
   m.endDec = 30.0;
-  NightRadiant far = worked_example::radiant("FAR", 90.0, 10.0, 35.0, 0);
+  NightRadiant far = reference_meteor::radiant("FAR", 90.0, 10.0, 35.0, 0);
   EXPECT_EQ(resultOf(m, {far}), "  12  21530  1.0 X 40120.0   Sporadic\r\n");
 }
 

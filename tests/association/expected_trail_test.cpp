@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "showerid/association/associate_meteor.hpp"
-#include "worked_example.hpp"
+#include "reference_meteor.hpp"
 
 namespace showerid {
 namespace {
@@ -53,7 +53,7 @@ TEST(ExpectedTrail, HeightAndRangeOverTheZenith) {
 }
 
 TEST(LengthFactorAt, FollowsTheCurveAndHoldsItsEnds) {
-  const CorrectionTable table = worked_example::corrections();  // (-3,1.5) (0,1.2) (3,0.9) (6,0.6)
+  const CorrectionTable table = reference_meteor::corrections();  // (-3,1.5) (0,1.2) (3,0.9) (6,0.6)
   struct Case {
     double magnitude;
     double factor;

@@ -1,4 +1,4 @@
-// The measurement of one radiant against one trail, on the worked example and on its edges.
+// The measurement of one radiant against one trail, on the reference meteor and on its edges.
 #include "showerid/association/radiant_evaluation.hpp"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 #include "showerid/association/expected_trail.hpp"
 #include "showerid/association/trail_geometry.hpp"
-#include "worked_example.hpp"
+#include "reference_meteor.hpp"
 
 namespace showerid {
 namespace {
@@ -16,10 +16,10 @@ namespace {
 constexpr double f = radiansPerDegree;
 constexpr double threeDecimals = 0.0005;
 
-TrailGeometry workedTrail() { return trailGeometry(meteorDirections(worked_example::meteor())); }
+TrailGeometry referenceTrail() { return trailGeometry(meteorDirections(reference_meteor::meteor())); }
 
-TEST(WorkedExample, TrailGeometry) {
-  const MeteorDirections directions = meteorDirections(worked_example::meteor());
+TEST(ReferenceMeteor, TrailGeometry) {
+  const MeteorDirections directions = meteorDirections(reference_meteor::meteor());
   EXPECT_NEAR(dot(directions.begin, directions.zenith), 0.9807, 0.00005);
   EXPECT_NEAR(dot(directions.end, directions.zenith), 0.9230, 0.00005);
   ASSERT_TRUE(bothEndsAboveHorizon(directions));
@@ -28,7 +28,7 @@ TEST(WorkedExample, TrailGeometry) {
   EXPECT_NEAR(trail.trailLength, 12.003, threeDecimals);
 }
 
-TEST(WorkedExample, EveryRadiantStepByStep) {
+TEST(ReferenceMeteor, EveryRadiantStepByStep) {
   struct Row {
     NightRadiant radiant;
     double z, dz, zCorrected, d, p, b, psi;
@@ -36,14 +36,14 @@ TEST(WorkedExample, EveryRadiantStepByStep) {
     double height, range, angularSpeed, arc;
   };
   const Row rows[] = {
-      {worked_example::abc(), 8.021, 0.073, 7.948, 22.235, 0.045, 16.234, 0.118,
+      {reference_meteor::abc(), 8.021, 0.073, 7.948, 22.235, 0.045, 16.234, 0.118,
        RadiantVerdict::Accepted, 103.181, 107.726, 11.874, 4.789},
-      {worked_example::def(), 65.270, 1.909, 63.361, 78.451, 41.968, 68.378, 43.042,
+      {reference_meteor::def(), 65.270, 1.909, 63.361, 78.451, 41.968, 68.378, 43.042,
        RadiantVerdict::Rejected, 0, 0, 0, 0},
-      {worked_example::ghi(), 17.313, 0.630, 16.682, 20.163, 11.593, 10.611, 35.662,
+      {reference_meteor::ghi(), 17.313, 0.630, 16.682, 20.163, 11.593, 10.611, 35.662,
        RadiantVerdict::Accepted, 89.823, 93.788, 6.317, 4.805},
   };
-  const TrailGeometry trail = workedTrail();
+  const TrailGeometry trail = referenceTrail();
   for (const Row& row : rows) {
     SCOPED_TRACE(record_io::view(row.radiant.code));
     const RadiantEvaluation e = evaluateRadiant(trail, row.radiant);
@@ -65,8 +65,8 @@ TEST(WorkedExample, EveryRadiantStepByStep) {
   }
 }
 
-TEST(WorkedExample, ReversedTrailRunsTowardEveryRadiant) {
-  MeteorObservation m = worked_example::meteor();
+TEST(ReferenceMeteor, ReversedTrailRunsTowardEveryRadiant) {
+  MeteorObservation m = reference_meteor::meteor();
   std::swap(m.beginRa, m.endRa);
   std::swap(m.beginDec, m.endDec);
   const TrailGeometry trail = trailGeometry(meteorDirections(m));
@@ -75,9 +75,9 @@ TEST(WorkedExample, ReversedTrailRunsTowardEveryRadiant) {
     double b;
     double psi;  // negative: not checked
   } const rows[] = {
-      {worked_example::abc(), -28.236, 179.882},
-      {worked_example::def(), -80.380, -1.0},
-      {worked_example::ghi(), -22.613, -1.0},
+      {reference_meteor::abc(), -28.236, 179.882},
+      {reference_meteor::def(), -80.380, -1.0},
+      {reference_meteor::ghi(), -22.613, -1.0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(record_io::view(row.radiant.code));
@@ -89,7 +89,7 @@ TEST(WorkedExample, ReversedTrailRunsTowardEveryRadiant) {
     EXPECT_EQ(e.verdict, RadiantVerdict::Rejected);
   }
   // GHI lies within its radius of 30 degrees but beyond half of it.
-  EXPECT_NEAR(evaluateRadiant(trail, worked_example::ghi()).radiantDistance, 20.163,
+  EXPECT_NEAR(evaluateRadiant(trail, reference_meteor::ghi()).radiantDistance, 20.163,
               threeDecimals);
 }
 
@@ -250,9 +250,9 @@ TEST(RadiantEvaluation, TrailOverTheZenithLongerThan90Degrees) {
 }
 
 TEST(RadiantEvaluation, RadiusClassesWithoutARadiusAreRejected) {
-  const TrailGeometry trail = workedTrail();
+  const TrailGeometry trail = referenceTrail();
   for (const std::int16_t radiusClass : {std::int16_t{-1}, std::int16_t{3}, std::int16_t{9}}) {
-    NightRadiant r = worked_example::abc();
+    NightRadiant r = reference_meteor::abc();
     r.radiusClass = radiusClass;
     EXPECT_EQ(evaluateRadiant(trail, r).verdict, RadiantVerdict::NoRadius) << radiusClass;
   }
@@ -266,7 +266,7 @@ TEST(RadiantEvaluation, RadiusClassesWithoutARadiusAreRejected) {
       {2, RadiantVerdict::Accepted},  // within 30
   };
   for (const Case& c : cases) {
-    NightRadiant r = worked_example::abc();
+    NightRadiant r = reference_meteor::abc();
     r.radiusClass = c.radiusClass;
     EXPECT_EQ(evaluateRadiant(trail, r).verdict, c.verdict) << c.radiusClass;
   }

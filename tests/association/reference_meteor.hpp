@@ -1,4 +1,4 @@
-// The worked example of the association: a meteor over a site at latitude 50 degrees, local
+// The reference meteor of the association: a meteor over a site at latitude 50 degrees, local
 // sidereal time 45 degrees, and three radiants of its night.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include "showerid/association/sphere.hpp"
 #include "showerid/catalogue/night_radiants.hpp"
 
-namespace showerid::worked_example {
+namespace showerid::reference_meteor {
 
 inline MeteorObservation meteor() {
   MeteorObservation m;
@@ -48,4 +48,4 @@ inline CorrectionTable corrections() {
   return table;
 }
 
-}  // namespace showerid::worked_example
+}  // namespace showerid::reference_meteor

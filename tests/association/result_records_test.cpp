@@ -52,13 +52,13 @@ TEST(ResultRecords, FieldsStandInTheirColumns) {
     void (*write)();
     std::string line;
   } const cases[] = {
-      {"first shower line of the worked example",
+      {"first shower line of the reference meteor",
        [] {
          writeFirstShowerRecord(meteor(12, 8130, 1.0, 'X', 40), 12.003,
                                 shower("ABC", 12, 5.2679, 0.045, 0.118, 16.234, 22.235));
        },
        "  12  21530  1.0 X 40 12.0   ABC   12   5.3    .0    .1  16.2  22.2"},
-      {"next shower line of the worked example",
+      {"next shower line of the reference meteor",
        [] { writeNextShowerRecord(shower("GHI", 6, 5.2855, 11.593, 35.662, 10.611, 20.163)); },
        "                             GHI    6   5.3  11.6  35.7  10.6  20.2"},
       {"negative begin offset, blank mark, negative magnitude",

@@ -128,9 +128,9 @@ TEST(SelectNightRadiants, ActivityDaysAndTheTurnOfTheYear) {
     std::int32_t night;
     const char* listing;  // "" when the shower is not active
   } const cases[] = {
-      {"first day of activity", 224, 240, 224, "   22    0"},
+      {"starts 13 August, the night of 12 August", 224, 240, 224, "   22    0"},
       {"last day of activity", 200, 224, 224, "   22    0"},
-      {"ended the evening before", 200, 223, 224, ""},
+      {"ends 12 August, the night of 12 August", 200, 223, 224, ""},
       {"starts the day after", 225, 240, 224, ""},
       {"turn of the year, December", 353, 374, 353, "   35    0"},
       {"turn of the year, last day", 353, 374, 365, "   37    0"},
