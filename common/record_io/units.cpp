@@ -12,6 +12,7 @@
 #include "common/record_io/channels.hpp"
 #include "common/record_io/limits.hpp"
 #include "common/record_io/record_io.hpp"
+#include "common/record_io/record_io_testing.hpp"
 #include "common/record_io/records.hpp"
 #include "common/record_io/values.hpp"
 
@@ -50,6 +51,7 @@ struct UnitTable {
   const char* programName = "meteor";
   std::string record;  // the output record being built; keeps its size between records
   bool finishing = false;
+  RunEndHandler runEndHandler = nullptr;  // a testing hook; none in the programs
 };
 
 void finishAtExit();
@@ -62,6 +64,14 @@ UnitTable& unitTable() {
 }
 
 std::string_view nameOf(const Unit& unit) { return std::string_view(unit.name, unit.nameLength); }
+
+// The last step of every run: a testing handler may take the control back; otherwise the
+// process ends, after a stop word through the normal exit, after a fatal fault at once.
+[[noreturn]] void endRun(int status) {
+  if (const RunEndHandler handler = unitTable().runEndHandler; handler != nullptr) handler(status);
+  if (status == 0) std::exit(0);
+  ::_exit(status);
+}
 
 // --- Fatal faults ----------------------------------------------------------------------------
 
@@ -98,7 +108,7 @@ void closeEverythingQuietly(UnitTable& table) {
   }
   closeEverythingQuietly(table);
   std::fflush(nullptr);
-  ::_exit(1);
+  endRun(1);
 }
 
 // "cannot write unit 11 (file "out.txt"): No space left on device"
@@ -468,7 +478,7 @@ void stopRun(std::string_view word) {
   showOnConsole("\n");
   flushConsole();
   unitTable().finishing = true;
-  std::exit(0);
+  endRun(0);
 }
 
 void setCommandLine(int argc, char** argv) {
@@ -507,6 +517,32 @@ bool closeUnit(int unit) {
   }
   bound.use = Use::Unbound;
   return closed;
+}
+
+// --- Testing hooks ---------------------------------------------------------------------------
+
+void setRunEndHandler(RunEndHandler handler) { unitTable().runEndHandler = handler; }
+
+void resetUnitTable() {
+  UnitTable& table = unitTable();
+  closeEverythingQuietly(table);
+  for (Unit& unit : table.units) {
+    unit.name[0] = '\0';
+    unit.nameLength = 0;
+  }
+  Console& con = table.console;
+  if (con.attached) {
+    con.input.detach();
+    con.output.detach();
+  }
+  con.attached = false;
+  con.lineOpen = false;
+  con.afterPrompt = false;
+  table.argumentCount = 0;
+  table.arguments = nullptr;
+  table.argumentCounter = 1;
+  table.programName = "meteor";
+  table.finishing = false;
 }
 
 }  // namespace record_io
