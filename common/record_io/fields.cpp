@@ -18,6 +18,35 @@ bool isSign(char c) { return c == '+' || c == '-'; }
 // Exponents beyond this size are held at it; the value overflows or underflows long before.
 constexpr std::int64_t exponentLimit = 100000;
 
+// Ten to the powers 0 to 22, every one of them exact in a double (5^22 < 2^53).
+constexpr int largestExactPowerOfTen = 22;
+constexpr double powersOfTen[largestExactPowerOfTen + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Integers up to 2^53 are exact in a double.
+constexpr std::uint64_t largestExactInteger = std::uint64_t{1} << 53;
+
+// A mantissa of more significant digits than this may not fit 64 bits.
+constexpr int maxMantissaDigits = 19;
+
+// The fixed-point text of `rounded` units of the last decimal: digits without leading zeros
+// before the point ("0." for zero without decimals), then exactly `decimals` digits after it.
+std::size_t writeFixedDigits(bool negative, std::uint64_t rounded, int decimals, char* out) {
+  char reversed[24];  // the digits of `rounded`, lowest first
+  int count = 0;
+  for (std::uint64_t rest = rounded; rest != 0; rest /= 10)
+    reversed[count++] = static_cast<char>('0' + rest % 10);
+
+  std::size_t length = 0;
+  if (negative && rounded != 0) out[length++] = '-';
+  for (int i = count - 1; i >= decimals; --i) out[length++] = reversed[i];
+  if (count <= decimals && decimals == 0) out[length++] = '0';
+  out[length++] = '.';
+  for (int i = decimals - 1; i >= 0; --i) out[length++] = i < count ? reversed[i] : '0';
+  return length;
+}
+
 }  // namespace
 
 std::size_t collectNumericField(std::string_view line, std::size_t column, std::size_t width,
@@ -54,7 +83,7 @@ bool convertInteger(std::string_view kept, std::int32_t& value) {
   return true;
 }
 
-bool convertReal(std::string_view kept, int decimals, double& value) {
+bool convertRealReference(std::string_view kept, int decimals, double& value) {
   std::size_t at = 0;
   bool negative = false;
   if (at < kept.size() && isSign(kept[at])) {
@@ -137,6 +166,78 @@ bool convertReal(std::string_view kept, int decimals, double& value) {
   return true;
 }
 
+bool convertReal(std::string_view kept, int decimals, double& value) {
+  // One pass over the characters gathers the mantissa as an integer and the net power of ten.
+  // When the mantissa is at most 2^53 and that power lies within 10^22, both are exact doubles
+  // and the one rounding of their product or quotient gives the double nearest to the decimal
+  // value itself.  Anything else (more digits, larger powers, texts that do not form a real)
+  // goes to the reference conversion, which also gives every fault.
+  const char* p = kept.data();
+  const char* const end = p + kept.size();
+  bool negative = false;
+  if (p < end && isSign(*p)) {
+    negative = *p == '-';
+    ++p;
+  }
+
+  std::uint64_t mantissa = 0;
+  int significantDigits = 0;
+  int fractionDigits = 0;
+  bool anyDigit = false;
+  bool hasPoint = false;
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c == '.') {
+      if (hasPoint) return convertRealReference(kept, decimals, value);
+      hasPoint = true;
+      continue;
+    }
+    const unsigned digit = static_cast<unsigned>(c - '0');
+    if (digit > 9) break;
+    anyDigit = true;
+    if (hasPoint) ++fractionDigits;
+    if (mantissa == 0 && digit == 0) continue;  // a leading zero
+    if (++significantDigits > maxMantissaDigits) return convertRealReference(kept, decimals, value);
+    mantissa = mantissa * 10 + digit;
+  }
+
+  std::int64_t exponent = 0;
+  if (p < end) {
+    bool exponentNegative = false;
+    const char c = *p;
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+      ++p;
+      if (p < end && isSign(*p)) exponentNegative = *p++ == '-';
+    } else if (isSign(c)) {
+      exponentNegative = c == '-';
+      ++p;
+    } else {
+      return convertRealReference(kept, decimals, value);
+    }
+    if (p == end || !anyDigit) return convertRealReference(kept, decimals, value);
+    for (; p < end; ++p) {
+      const unsigned digit = static_cast<unsigned>(*p - '0');
+      if (digit > 9) return convertRealReference(kept, decimals, value);
+      exponent = std::min(exponent * 10 + digit, exponentLimit);
+    }
+    if (exponentNegative) exponent = -exponent;
+  }
+
+  if (!anyDigit) {
+    value = 0.0;
+    return true;
+  }
+  const std::int64_t power = exponent - fractionDigits - (hasPoint ? 0 : decimals);
+  if (mantissa > largestExactInteger || power < -largestExactPowerOfTen ||
+      power > largestExactPowerOfTen) {
+    return convertRealReference(kept, decimals, value);
+  }
+  const double digits = static_cast<double>(mantissa);
+  const double magnitude = power >= 0 ? digits * powersOfTen[power] : digits / powersOfTen[-power];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 void readTextField(std::string_view line, std::size_t column, std::size_t width,
                    std::span<char> item) {
   const std::size_t itemLength = item.size();
@@ -159,7 +260,7 @@ std::size_t formatInteger(std::int32_t value, char* out) {
   return static_cast<std::size_t>(written.ptr - out);
 }
 
-std::size_t formatFixed(double value, int decimals, char* out) {
+std::size_t formatFixedReference(double value, int decimals, char* out) {
   if (!std::isfinite(value)) return 0;
 
   // Sixteen significant digits: d.ddddddddddddddde+XX.
@@ -215,6 +316,28 @@ std::size_t formatFixed(double value, int decimals, char* out) {
   out[length++] = '.';
   for (int k = integerCount; k < allCount; ++k) out[length++] = all[k];
   return length;
+}
+
+std::size_t formatFixed(double value, int decimals, char* out) {
+  // w = |value| * 10^decimals has one rounding (the power is exact), so it is within
+  // 2^-53 w of the exact product; the 16 significant digits are within 5e-16 of |value|
+  // relative.  Below 1e9 the 16-digit value scaled by 10^decimals therefore lies within
+  // 6.2e-7 of w, and when the fraction of w is further than 1e-6 from one half both round to
+  // the same integer: the rounded digits are w rounded to the nearest integer.
+  constexpr double largestScaled = 1e9;
+  constexpr double halfMargin = 1e-6;
+  if (decimals >= 0 && decimals <= largestExactPowerOfTen) {
+    const double scaled = std::fabs(value) * powersOfTen[decimals];
+    if (scaled < largestScaled) {  // false for infinities and NaN
+      const auto whole = static_cast<std::uint64_t>(scaled);
+      const double fraction = scaled - static_cast<double>(whole);  // exact
+      if (std::fabs(fraction - 0.5) > halfMargin) {
+        const std::uint64_t rounded = fraction > 0.5 ? whole + 1 : whole;
+        return writeFixedDigits(std::signbit(value), rounded, decimals, out);
+      }
+    }
+  }
+  return formatFixedReference(value, decimals, out);
 }
 
 }  // namespace record_io::fields

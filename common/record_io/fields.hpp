@@ -32,8 +32,14 @@ bool convertInteger(std::string_view kept, std::int32_t& value);
 // an optionally signed integer, or a sign directly followed by an integer).  Without a point the
 // last `decimals` digits are decimals.  Nothing kept, a sign alone or a point alone is 0.0; an
 // exponent needs at least one mantissa digit.  False when the characters do not form a real or
-// its value lies beyond the double range (a value below it reads as zero).
+// its value lies beyond the double range (a value below it reads as zero).  The value is the
+// double nearest to the decimal text.
 bool convertReal(std::string_view kept, int decimals, double& value);
+
+// The same conversion by way of a complete decimal text and the library's correctly rounded
+// reading of it.  convertReal takes it for every text whose value is not exactly one product or
+// quotient of two doubles; the tests compare the two.
+bool convertRealReference(std::string_view kept, int decimals, double& value);
 
 // Stores the text field of `width` columns at `column` into a text item: a narrower field is
 // left-aligned and blank-padded, a wider one gives its last columns.  Columns beyond the line
@@ -52,5 +58,10 @@ std::size_t formatInteger(std::int32_t value, char* out);
 // (but "0." when there are no decimals), no sign when the written digits are all zero.  Returns
 // the length, or 0 for a value that is not finite (it is then shown as asterisks).
 std::size_t formatFixed(double value, int decimals, char* out);
+
+// The same text by way of the 16 significant digits written out in full.  formatFixed takes it
+// for the values whose rounding it cannot settle in double arithmetic (halves, large values,
+// many decimals); the tests compare the two.
+std::size_t formatFixedReference(double value, int decimals, char* out);
 
 }  // namespace record_io::fields
