@@ -19,7 +19,7 @@ test-sanitize:
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-test: test-release test-sanitize
+test: test-release test-sanitize test-fuzz
 
 demo: build
 	bash examples/run_demo.sh $(RELEASE_DIR)
@@ -28,6 +28,23 @@ bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMETEOR_BENCH=ON -DMETEOR_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run_bench.sh build/bench
+
+# libFuzzer harnesses (clang++): `make fuzz` runs each for FUZZ_SECONDS (60 by default),
+# `make test-fuzz` for a few seconds each so that every test run exercises them.
+FUZZ_DIR := build/fuzz
+FUZZ_CONFIGURE := cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMETEOR_FUZZ=ON -DMETEOR_TESTS=OFF
+.PHONY: fuzz test-fuzz
+
+fuzz:
+	$(FUZZ_CONFIGURE)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(or $(FUZZ_SECONDS),60)
+
+test-fuzz:
+	$(FUZZ_CONFIGURE)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(or $(FUZZ_SECONDS),5)
 
 clean:
 	rm -rf build

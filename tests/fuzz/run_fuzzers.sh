@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Runs every fuzzing harness for a bounded time.
+#
+#   run_fuzzers.sh BUILD_DIR SECONDS [HARNESS...]
+#
+# BUILD_DIR is the fuzzing build (tests/fuzz with clang++); SECONDS the time each harness runs.
+# Seed corpora are made anew from the repository's test inputs and examples on every run; what
+# a harness finds beyond them is kept in BUILD_DIR/corpus/<harness>.  A crash, leak, hang or
+# sanitizer report leaves its input in BUILD_DIR/artifacts/ and the log in BUILD_DIR/logs/,
+# and the script ends with status 1.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$(cd "$1" && pwd)"
+seconds="$2"
+shift 2
+harnesses=("$@")
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(record_fields report catalogue magdist)
+
+seeds="$build/seeds"
+mkdir -p "$seeds" "$build/corpus" "$build/artifacts" "$build/logs"
+
+# seed HARNESS: one seed file, its bytes from the standard input.
+seed() {
+  mkdir -p "$seeds/$1"
+  cat > "$(mktemp "$seeds/$1/seed-XXXXXX")"
+}
+
+# byte N: the byte of value N.
+byte() { printf "\\$(printf '%03o' "$1")"; }
+
+make_record_fields_seeds() {
+  local line layout
+  # Lines of reports and catalogues through each input layout of the programs (mode 0).
+  for line in "1995 08 12 13 Ondrejov" "   1 21530 1.0C    30.00 45.00 22.45 34.48X" \
+              "PER  Jul 17 Aug 24  59 0" "Dec 28  225 +51" "A5" " -5" "12,3" "1.5E1 "; do
+    for layout in 0 1 2 3 4 5 6; do
+      { printf '\000'; byte "$layout"; printf '%s' "$line"; } | seed record_fields
+    done
+  done
+  # Single input fields (mode 1): Iw and Fw.d of several widths.
+  for line in "  1234" "1.5E1 " "1.5+1 " " 1..5 " " -5" "1 2" "-" "2.5" "  3." "+.25" "2147483648"; do
+    printf '\001\001\003%s' "$line" | seed record_fields
+    printf '\001\000\017%s' "$line" | seed record_fields
+  done
+  # Single output fields (mode 2): integers, decimal fractions and bit patterns.
+  printf '\002\001\003\000\000\003\350' | seed record_fields
+  printf '\002\000\020\000\001\000\000\000\031' | seed record_fields
+  printf '\002\000\021\001\177\357\377\377\377\377\377\377' | seed record_fields
+  printf '\002\000\021\001\200\000\000\000\000\000\000\001' | seed record_fields
+  # Program output layouts (mode 3).
+  for layout in 0 6 14 18; do
+    { printf '\003\377'; byte "$layout"; printf '\000\000\000\014\000\000\120\062%s' "ABCDEFGHIJKLMNOPQRSTUVWXYZ"; } | seed record_fields
+  done
+}
+
+make_report_seeds() {
+  local file
+  for file in "$root"/tests/programs/cases/report_*/input/*; do
+    [ -f "$file" ] && seed report < "$file"
+  done
+  return 0
+}
+
+make_catalogue_seeds() {
+  local case_dir tab kor
+  for case_dir in "$root"/tests/programs/fixtures/catalogue "$root"/tests/programs/cases/catalogue_*/input; do
+    tab="$case_dir/roje.tab"
+    kor="$case_dir/roje.kor"
+    [ -f "$tab" ] || tab="$root/tests/programs/fixtures/catalogue/roje.tab"
+    [ -f "$kor" ] || kor="$root/tests/programs/fixtures/catalogue/roje.kor"
+    { cat "$tab"; printf '\000'; cat "$kor"; } | seed catalogue
+  done
+}
+
+make_magdist_seeds() {
+  local case_dir file answer
+  for case_dir in "$root"/tests/programs/cases/magdist_* "$root"/tests/programs/cases/demo_magdist; do
+    answer="$(head -n 1 "$case_dir/stdin" 2>/dev/null || true)"
+    for file in "$case_dir"/input/*; do
+      [ -f "$file" ] || continue
+      { printf '\001%s\n' "$answer"; cat "$file"; } | seed magdist
+      { printf '\000\015\022'; cat "$file"; } | seed magdist
+    done
+  done
+  { printf '\001%s\n' "$(cat "$root/examples/magdist_columns.txt")"; cat "$root/examples/magnitudes.txt"; } | seed magdist
+}
+
+failed=0
+passed=0
+for harness in "${harnesses[@]}"; do
+  binary="$build/tests/fuzz/${harness}_fuzzer"
+  if [ ! -x "$binary" ]; then
+    echo "fuzz $harness: no harness $binary (build the target 'fuzzers' first)"
+    failed=$((failed + 1))
+    continue
+  fi
+  rm -rf "${seeds:?}/$harness"
+  "make_${harness}_seeds"
+  corpus="$build/corpus/$harness"
+  mkdir -p "$corpus"
+  log="$build/logs/$harness.log"
+  dictionary=()
+  [ -f "$root/tests/fuzz/$harness.dict" ] && dictionary=(-dict="$root/tests/fuzz/$harness.dict")
+  # The harnesses work in a scratch folder of their own: every path given them is absolute.
+  start=$(date +%s)
+  if "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+       -print_final_stats=1 -artifact_prefix="$build/artifacts/$harness-" "${dictionary[@]}" \
+       "$corpus" "$seeds/$harness" > "$log" 2>&1; then
+    runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')"
+    echo "fuzz $harness: $runs inputs in $(( $(date +%s) - start )) s, corpus $(ls "$corpus" | wc -l) files, no fault"
+    passed=$((passed + 1))
+  else
+    echo "fuzz $harness: FAULT (log $log, inputs in $build/artifacts/)"
+    tail -n 60 "$log"
+    failed=$((failed + 1))
+  fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
