@@ -14,6 +14,7 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSign(char c) { return c == '+' || c == '-'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Exponents beyond this size are held at it; the value overflows or underflows long before.
 constexpr std::int64_t exponentLimit = 100000;
@@ -27,7 +28,7 @@ constexpr double powersOfTen[largestExactPowerOfTen + 1] = {
 // Integers up to 2^53 are exact in a double.
 constexpr std::uint64_t largestExactInteger = std::uint64_t{1} << 53;
 
-// A mantissa of more significant digits than this may not fit 64 bits.
+// A mantissa of more digits than this, leading zeros counted, may not fit 64 bits.
 constexpr int maxMantissaDigits = 19;
 
 // The fixed-point text of `rounded` units of the last decimal: digits without leading zeros
@@ -51,16 +52,36 @@ std::size_t writeFixedDigits(bool negative, std::uint64_t rounded, int decimals,
 
 std::size_t collectNumericField(std::string_view line, std::size_t column, std::size_t width,
                                 NumericField& field) {
-  field.length = 0;
   const std::size_t fieldEnd = column + width;
   const std::size_t stop = std::min(fieldEnd, line.size());
-  for (std::size_t at = column; at < stop; ++at) {
-    const char c = line[at];
-    if (c == ',') return at + 1;
-    if (c == ' ' || c == '\t') continue;
-    field.kept[field.length++] = c;
+  if (column >= stop) {
+    field.text = {};
+    return fieldEnd;
   }
-  return fieldEnd;
+  const char* const data = line.data();
+
+  // Most fields are blanks, one run of characters, blanks: that run is the kept text.
+  std::size_t at = column;
+  while (at < stop && isBlank(data[at])) ++at;
+  const std::size_t first = at;
+  while (at < stop && !isBlank(data[at]) && data[at] != ',') ++at;
+  const std::size_t last = at;
+  while (at < stop && isBlank(data[at])) ++at;
+  if (at >= stop || data[at] == ',') {
+    field.text = std::string_view(data + first, last - first);
+    return at < stop ? at + 1 : fieldEnd;
+  }
+
+  // Characters after blanks inside the field: they are gathered in order.
+  std::size_t length = 0;
+  for (at = first; at < stop; ++at) {
+    const char c = data[at];
+    if (c == ',') break;
+    if (isBlank(c)) continue;
+    field.kept[length++] = c;
+  }
+  field.text = std::string_view(field.kept, length);
+  return at < stop ? at + 1 : fieldEnd;
 }
 
 bool convertInteger(std::string_view kept, std::int32_t& value) {
@@ -175,55 +196,48 @@ bool convertReal(std::string_view kept, int decimals, double& value) {
   const char* p = kept.data();
   const char* const end = p + kept.size();
   bool negative = false;
-  if (p < end && isSign(*p)) {
+  if (p != end && isSign(*p)) {
     negative = *p == '-';
     ++p;
   }
 
+  // Up to 19 digits the mantissa fits 64 bits; a longer one goes to the reference.
+  const char* const mantissaStart = p;
   std::uint64_t mantissa = 0;
-  int significantDigits = 0;
-  int fractionDigits = 0;
-  bool anyDigit = false;
+  while (p != end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+  std::ptrdiff_t fractionDigits = 0;
   bool hasPoint = false;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (c == '.') {
-      if (hasPoint) return convertRealReference(kept, decimals, value);
-      hasPoint = true;
-      continue;
-    }
-    const unsigned digit = static_cast<unsigned>(c - '0');
-    if (digit > 9) break;
-    anyDigit = true;
-    if (hasPoint) ++fractionDigits;
-    if (mantissa == 0 && digit == 0) continue;  // a leading zero
-    if (++significantDigits > maxMantissaDigits) return convertRealReference(kept, decimals, value);
-    mantissa = mantissa * 10 + digit;
+  if (p != end && *p == '.') {
+    hasPoint = true;
+    const char* const fractionStart = ++p;
+    while (p != end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    fractionDigits = p - fractionStart;
   }
+  const std::ptrdiff_t digitCount = (p - mantissaStart) - (hasPoint ? 1 : 0);
+  if (digitCount > maxMantissaDigits) return convertRealReference(kept, decimals, value);
 
   std::int64_t exponent = 0;
-  if (p < end) {
+  if (p != end) {
     bool exponentNegative = false;
     const char c = *p;
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
       ++p;
-      if (p < end && isSign(*p)) exponentNegative = *p++ == '-';
+      if (p != end && isSign(*p)) exponentNegative = *p++ == '-';
     } else if (isSign(c)) {
       exponentNegative = c == '-';
       ++p;
     } else {
       return convertRealReference(kept, decimals, value);
     }
-    if (p == end || !anyDigit) return convertRealReference(kept, decimals, value);
-    for (; p < end; ++p) {
-      const unsigned digit = static_cast<unsigned>(*p - '0');
-      if (digit > 9) return convertRealReference(kept, decimals, value);
-      exponent = std::min(exponent * 10 + digit, exponentLimit);
+    if (p == end || digitCount == 0) return convertRealReference(kept, decimals, value);
+    for (; p != end; ++p) {
+      if (!isDigit(*p)) return convertRealReference(kept, decimals, value);
+      exponent = std::min(exponent * 10 + (*p - '0'), exponentLimit);
     }
     if (exponentNegative) exponent = -exponent;
   }
 
-  if (!anyDigit) {
+  if (digitCount == 0) {
     value = 0.0;
     return true;
   }
@@ -236,6 +250,97 @@ bool convertReal(std::string_view kept, int decimals, double& value) {
   const double magnitude = power >= 0 ? digits * powersOfTen[power] : digits / powersOfTen[-power];
   value = negative ? -magnitude : magnitude;
   return true;
+}
+
+namespace {
+
+// A numeric field of the plain form: blanks, an optional sign, digits with at most one point,
+// blanks.  Fields of any other form (a comma, an exponent, blanks between the characters) go
+// through the collection and the full conversion.
+struct PlainField {
+  std::uint64_t digits = 0;  // the digits as one integer (meaningful up to 19 of them)
+  std::ptrdiff_t digitCount = 0;
+  std::ptrdiff_t fractionDigits = 0;
+  bool hasPoint = false;
+  bool negative = false;
+};
+
+// False when the columns are not of the plain form.
+bool scanPlainField(std::string_view columns, PlainField& field) {
+  const char* p = columns.data();
+  const char* const end = p + columns.size();
+  while (p != end && isBlank(*p)) ++p;
+  if (p != end && isSign(*p)) field.negative = *p++ == '-';
+  const char* const digitsStart = p;
+  std::uint64_t digits = 0;
+  while (p != end && isDigit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+  if (p != end && *p == '.') {
+    field.hasPoint = true;
+    const char* const fractionStart = ++p;
+    while (p != end && isDigit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    field.fractionDigits = p - fractionStart;
+  }
+  field.digits = digits;
+  field.digitCount = (p - digitsStart) - (field.hasPoint ? 1 : 0);
+  while (p != end && isBlank(*p)) ++p;
+  return p == end;
+}
+
+// The columns of a field that lie on the line.
+std::string_view columnsOnLine(std::string_view line, std::size_t column, std::size_t width) {
+  if (column >= line.size()) return {};
+  return line.substr(column, width);
+}
+
+}  // namespace
+
+std::size_t readIntegerField(std::string_view line, std::size_t column, std::size_t width,
+                             std::int32_t& value, bool& converted) {
+  // Ten digits fit 64 bits; the 32-bit range is checked on them.
+  constexpr std::ptrdiff_t maxDigits = 10;
+  constexpr std::uint64_t limit = std::uint64_t{1} << 31;
+  PlainField field;
+  if (scanPlainField(columnsOnLine(line, column, width), field) && !field.hasPoint &&
+      field.digitCount <= maxDigits) {
+    converted = field.digits < limit || (field.negative && field.digits == limit);
+    if (converted) {
+      const auto magnitude = static_cast<std::int64_t>(field.digits);
+      value = static_cast<std::int32_t>(field.negative ? -magnitude : magnitude);
+    }
+    return column + width;
+  }
+  NumericField collected;
+  const std::size_t next = collectNumericField(line, column, width, collected);
+  std::int32_t converting = 0;
+  converted = convertInteger(collected.view(), converting);
+  if (converted) value = converting;
+  return next;
+}
+
+std::size_t readRealField(std::string_view line, std::size_t column, std::size_t width,
+                          int decimals, double& value, bool& converted) {
+  PlainField field;
+  if (scanPlainField(columnsOnLine(line, column, width), field) &&
+      field.digitCount <= maxMantissaDigits) {
+    // The same exact quotient as in convertReal: the power of ten here is never positive.
+    const std::ptrdiff_t places = field.hasPoint ? field.fractionDigits : decimals;
+    if (field.digits <= largestExactInteger && places <= largestExactPowerOfTen) {
+      converted = true;
+      if (field.digitCount == 0) {
+        value = 0.0;
+      } else {
+        const double magnitude = static_cast<double>(field.digits) / powersOfTen[places];
+        value = field.negative ? -magnitude : magnitude;
+      }
+      return column + width;
+    }
+  }
+  NumericField collected;
+  const std::size_t next = collectNumericField(line, column, width, collected);
+  double converting = 0.0;
+  converted = convertReal(collected.view(), decimals, converting);
+  if (converted) value = converting;
+  return next;
 }
 
 void readTextField(std::string_view line, std::size_t column, std::size_t width,

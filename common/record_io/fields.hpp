@@ -11,11 +11,13 @@
 
 namespace record_io::fields {
 
-// The characters kept from a numeric field: blanks and tabs dropped, the rest in order.
+// The characters kept from a numeric field: blanks and tabs dropped, the rest in order.  A field
+// whose characters stand together (" 12.5 ") is seen in the line itself; only one with blanks
+// between them ("1 2") is copied together into `kept`.
 struct NumericField {
   char kept[maxNumericWidth];
-  std::size_t length = 0;
-  std::string_view view() const { return std::string_view(kept, length); }
+  std::string_view text;
+  std::string_view view() const { return text; }
 };
 
 // Collects the numeric field of `width` columns starting at 0-based `column` of `line`.  The
@@ -40,6 +42,17 @@ bool convertReal(std::string_view kept, int decimals, double& value);
 // reading of it.  convertReal takes it for every text whose value is not exactly one product or
 // quotient of two doubles; the tests compare the two.
 bool convertRealReference(std::string_view kept, int decimals, double& value);
+
+// A whole numeric field of `width` columns at `column` of `line`, read as collectNumericField
+// and then convertInteger or convertReal read it: the value, or false in `converted` when the
+// field does not convert (the value is then left as it was).  Returns the column where the next
+// item starts.  A field of the plain form (blanks, an optional sign, digits with at most one
+// point, blanks) is converted in one pass over its columns; any other goes through the
+// collection and the conversion.
+std::size_t readIntegerField(std::string_view line, std::size_t column, std::size_t width,
+                             std::int32_t& value, bool& converted);
+std::size_t readRealField(std::string_view line, std::size_t column, std::size_t width,
+                          int decimals, double& value, bool& converted);
 
 // Stores the text field of `width` columns at `column` into a text item: a narrower field is
 // left-aligned and blank-padded, a wider one gives its last columns.  Columns beyond the line

@@ -68,18 +68,14 @@ bool readField(const Layout::Item& field, const InItem& item, std::string_view l
     column += width;
     return true;
   }
-  fields::NumericField collected;
-  column = fields::collectNumericField(line, column, static_cast<std::size_t>(field.width), collected);
+  const std::size_t width = static_cast<std::size_t>(field.width);
+  bool converted = false;
   if (field.kind == Kind::Integer) {
-    std::int32_t value = 0;
-    if (!fields::convertInteger(collected.view(), value)) return false;
-    item.integer() = value;
-    return true;
+    column = fields::readIntegerField(line, column, width, item.integer(), converted);
+  } else {
+    column = fields::readRealField(line, column, width, field.decimals, item.real(), converted);
   }
-  double value = 0.0;
-  if (!fields::convertReal(collected.view(), field.decimals, value)) return false;
-  item.real() = value;
-  return true;
+  return converted;
 }
 
 void writeField(const Layout::Item& field, const OutItem& item, RecordBuilder& builder) {

@@ -1,8 +1,9 @@
-// The quick conversions against the full ones: formatFixed against formatFixedReference and
-// convertReal against convertRealReference, over seeded random values of every kind that the
+// The quick conversions against the full ones: formatFixed against formatFixedReference,
+// convertReal against convertRealReference, and the one-pass field readers against the
+// collection followed by the full conversion, over seeded random values of every kind that the
 // quick paths settle themselves or hand on (halves, huge and tiny values, long mantissas, large
-// exponents, texts that are no real at all).  Every text and every double, down to the sign of
-// a zero, must be the same.
+// exponents, fields with commas and inner blanks, texts that are no number at all).  Every
+// text and every double, down to the sign of a zero, must be the same.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -248,6 +249,116 @@ TEST(RealInputQuickPath, AgreesAtTheEdgesOfTheExactRange) {
       "1e2e3",  "--1",    "+-1",    "1 ",     "1x",     "123456789012345.6e7"};
   std::size_t next = 0;
   EXPECT_TRUE(realsAgree(static_cast<int>(std::size(texts)), [&] { return std::string(texts[next++]); }));
+}
+
+// --- Whole numeric fields ----------------------------------------------------------------------
+
+// A line of numeric-looking columns: mostly blanks, digits, signs and points, now and then an
+// exponent letter, a comma or a tab, and of a random length, so that fields run off its end.
+std::string randomFieldLine(std::mt19937_64& random) {
+  static constexpr std::string_view common = "  0123456789012345678901234567890123456789...-";
+  static constexpr std::string_view rare = "+,\tEeDdx";
+  std::string line(random() % 16, ' ');
+  for (char& c : line) c = random() % 20 == 0 ? rare[random() % rare.size()] : common[random() % common.size()];
+  return line;
+}
+
+struct FieldPlace {
+  std::size_t column;
+  std::size_t width;
+};
+
+FieldPlace randomFieldPlace(std::mt19937_64& random) {
+  return {static_cast<std::size_t>(random() % 8), 1 + static_cast<std::size_t>(random() % 10)};
+}
+
+TEST(NumericFieldQuickPath, IntegerFieldsAgreeWithCollectionAndConversion) {
+  std::mt19937_64 random(211);
+  for (int i = 0; i < 1000000 / scaleDown; ++i) {
+    const std::string line = randomFieldLine(random);
+    const FieldPlace place = randomFieldPlace(random);
+
+    NumericField collected;
+    const std::size_t expectedNext = collectNumericField(line, place.column, place.width, collected);
+    std::int32_t expected = 4711;
+    const bool expectedConverts = convertInteger(collected.view(), expected);
+
+    std::int32_t value = 4711;
+    bool converts = false;
+    const std::size_t next = readIntegerField(line, place.column, place.width, value, converts);
+    ASSERT_EQ(converts, expectedConverts) << "\"" << line << "\" at " << place.column << " width " << place.width;
+    ASSERT_EQ(value, expected) << "\"" << line << "\" at " << place.column << " width " << place.width;
+    ASSERT_EQ(next, expectedNext) << "\"" << line << "\" at " << place.column << " width " << place.width;
+  }
+}
+
+TEST(NumericFieldQuickPath, IntegerFieldsAgreeAtTheEdgesOfTheRange) {
+  const char* const lines[] = {"2147483647",  "2147483648",  "-2147483648", "-2147483649",
+                               "+2147483647", "+2147483648", "4294967296",  "9999999999",
+                               "00000000012", "-0000000001", "-",           "+",
+                               "  -7  ",      "- 7",         "7-",          "1.",
+                               "",            "   ",         "12,3",        "1\t2"};
+  for (const char* const line : lines) {
+    NumericField collected;
+    const std::size_t width = std::string_view(line).size() + 1;
+    const std::size_t expectedNext = collectNumericField(line, 0, width, collected);
+    std::int32_t expected = 4711;
+    const bool expectedConverts = convertInteger(collected.view(), expected);
+    std::int32_t value = 4711;
+    bool converts = false;
+    EXPECT_EQ(readIntegerField(line, 0, width, value, converts), expectedNext) << line;
+    EXPECT_EQ(converts, expectedConverts) << line;
+    EXPECT_EQ(value, expected) << line;
+  }
+}
+
+TEST(NumericFieldQuickPath, RealFieldsAgreeWithCollectionAndFullConversion) {
+  std::mt19937_64 random(223);
+  for (int i = 0; i < 1000000 / scaleDown; ++i) {
+    const std::string line = randomFieldLine(random);
+    const FieldPlace place = randomFieldPlace(random);
+    const int decimals = realDecimalsChecked[random() % std::size(realDecimalsChecked)];
+
+    NumericField collected;
+    const std::size_t expectedNext = collectNumericField(line, place.column, place.width, collected);
+    double expected = 47.11;
+    const bool expectedConverts = convertRealReference(collected.view(), decimals, expected);
+
+    double value = 47.11;
+    bool converts = false;
+    const std::size_t next = readRealField(line, place.column, place.width, decimals, value, converts);
+    const auto where = [&] {
+      return "\"" + line + "\" at " + std::to_string(place.column) + " width " +
+             std::to_string(place.width) + " with " + std::to_string(decimals) + " decimals";
+    };
+    ASSERT_EQ(converts, expectedConverts) << where();
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
+        << where() << ": " << value << " instead of " << expected;
+    ASSERT_EQ(next, expectedNext) << where();
+  }
+}
+
+TEST(NumericFieldQuickPath, CollectionMatchesTheColumnRule) {
+  // The kept characters are those of the field's columns on the line up to a comma, blanks and
+  // tabs left out; the next item starts behind the comma or at the field's end.
+  std::mt19937_64 random(227);
+  for (int i = 0; i < 1000000 / scaleDown; ++i) {
+    const std::string line = randomFieldLine(random);
+    const FieldPlace place = randomFieldPlace(random);
+    std::string expected;
+    std::size_t expectedNext = place.column + place.width;
+    for (std::size_t at = place.column; at < place.column + place.width && at < line.size(); ++at) {
+      if (line[at] == ',') {
+        expectedNext = at + 1;
+        break;
+      }
+      if (line[at] != ' ' && line[at] != '\t') expected += line[at];
+    }
+    NumericField collected;
+    const std::size_t next = collectNumericField(line, place.column, place.width, collected);
+    ASSERT_EQ(collected.view(), expected) << "\"" << line << "\" at " << place.column << " width " << place.width;
+    ASSERT_EQ(next, expectedNext) << "\"" << line << "\" at " << place.column << " width " << place.width;
+  }
 }
 
 }  // namespace
