@@ -33,18 +33,23 @@ constexpr int maxMantissaDigits = 19;
 
 // The fixed-point text of `rounded` units of the last decimal: digits without leading zeros
 // before the point ("0." for zero without decimals), then exactly `decimals` digits after it.
-std::size_t writeFixedDigits(bool negative, std::uint64_t rounded, int decimals, char* out) {
-  char reversed[24];  // the digits of `rounded`, lowest first
-  int count = 0;
-  for (std::uint64_t rest = rounded; rest != 0; rest /= 10)
-    reversed[count++] = static_cast<char>('0' + rest % 10);
-
-  std::size_t length = 0;
-  if (negative && rounded != 0) out[length++] = '-';
-  for (int i = count - 1; i >= decimals; --i) out[length++] = reversed[i];
-  if (count <= decimals && decimals == 0) out[length++] = '0';
-  out[length++] = '.';
-  for (int i = decimals - 1; i >= 0; --i) out[length++] = i < count ? reversed[i] : '0';
+// The text is built from its last digit backwards; with at most 22 decimals it holds at most
+// a sign, ten digits, the point and the decimals.
+std::size_t writeFixedDigits(bool negative, std::uint32_t rounded, int decimals, char* out) {
+  char text[1 + 10 + 1 + largestExactPowerOfTen];
+  char* const end = text + sizeof text;
+  char* first = end;
+  std::uint32_t rest = rounded;
+  for (int i = 0; i < decimals; ++i) {
+    *--first = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  *--first = '.';
+  if (rest == 0 && decimals == 0) *--first = '0';
+  for (; rest != 0; rest /= 10) *--first = static_cast<char>('0' + rest % 10);
+  if (negative && rounded != 0) *--first = '-';
+  const auto length = static_cast<std::size_t>(end - first);
+  std::memcpy(out, first, length);
   return length;
 }
 
@@ -365,6 +370,26 @@ std::size_t formatInteger(std::int32_t value, char* out) {
   return static_cast<std::size_t>(written.ptr - out);
 }
 
+void formatIntegerField(std::int32_t value, std::size_t width, char* out) {
+  const bool negative = value < 0;
+  std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+  if (negative) magnitude = 0u - magnitude;
+  std::size_t length = negative ? 2 : 1;
+  for (std::uint32_t rest = magnitude; rest >= 10; rest /= 10) ++length;
+  if (length > width) {
+    std::memset(out, '*', width);
+    return;
+  }
+  // The digits from the last column backwards, then the sign and the blanks in front.
+  char* first = out + width;
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) *--first = '-';
+  std::memset(out, ' ', width - length);
+}
+
 std::size_t formatFixedReference(double value, int decimals, char* out) {
   if (!std::isfinite(value)) return 0;
 
@@ -434,10 +459,10 @@ std::size_t formatFixed(double value, int decimals, char* out) {
   if (decimals >= 0 && decimals <= largestExactPowerOfTen) {
     const double scaled = std::fabs(value) * powersOfTen[decimals];
     if (scaled < largestScaled) {  // false for infinities and NaN
-      const auto whole = static_cast<std::uint64_t>(scaled);
+      const auto whole = static_cast<std::uint32_t>(scaled);
       const double fraction = scaled - static_cast<double>(whole);  // exact
       if (std::fabs(fraction - 0.5) > halfMargin) {
-        const std::uint64_t rounded = fraction > 0.5 ? whole + 1 : whole;
+        const auto rounded = static_cast<std::uint32_t>(fraction > 0.5 ? whole + 1 : whole);
         return writeFixedDigits(std::signbit(value), rounded, decimals, out);
       }
     }

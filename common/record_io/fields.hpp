@@ -66,6 +66,10 @@ inline constexpr std::size_t formattedCapacity = 700;
 // The decimal digits of value, "-" in front when negative.  Returns the length.
 std::size_t formatInteger(std::int32_t value, char* out);
 
+// The Iw output field written in place: the text of formatInteger right-aligned in the `width`
+// columns at `out`, or `width` asterisks when it is longer.
+void formatIntegerField(std::int32_t value, std::size_t width, char* out);
+
 // The value in fixed point with `decimals` decimals: taken to 16 significant digits, then rounded
 // half away from zero to the decimals; no digit before the point when the integer part is zero
 // (but "0." when there are no decimals), no sign when the written digits are all zero.  Returns

@@ -87,14 +87,17 @@ void writeField(const Layout::Item& field, const OutItem& item, RecordBuilder& b
       if (field.width == 0) {
         builder.put(value);
       } else if (width > value.size()) {
-        builder.putRepeated(' ', width - value.size());
-        builder.put(value);
+        builder.putRightAligned(value, width);
       } else {
         builder.put(value.substr(0, width));
       }
       return;
     }
     case Kind::Integer:
+      if (char* target = builder.field(width)) {
+        fields::formatIntegerField(item.integer(), width, target);
+        return;
+      }
       builder.putRightAligned(std::string_view(text, fields::formatInteger(item.integer(), text)),
                               width);
       return;
@@ -213,18 +216,25 @@ void writeThroughLayout(const Layout& layout, std::span<const OutItem> items,
 
 // --- RecordBuilder ---------------------------------------------------------------------------
 
+void RecordBuilder::grow(std::size_t needed) {
+  store_->resize(std::max({needed, 2 * store_->size(), std::size_t{256}}));
+  data_ = store_->data();
+  capacity_ = store_->size();
+}
+
 char* RecordBuilder::reserve(std::size_t count) {
+  if (store_ == nullptr) return nullptr;
   const std::size_t needed = column_ + count;
-  if (store_ != nullptr) {
-    if (store_->size() < needed) store_->resize(std::max({needed, 2 * store_->size(), std::size_t{256}}));
-    char* data = store_->data();
-    std::memset(data + length_, ' ', column_ - length_);
-    char* target = data + column_;
-    column_ = needed;
-    length_ = needed;
-    return target;
-  }
-  return nullptr;
+  if (needed > capacity_) grow(needed);
+  if (column_ > length_) std::memset(data_ + length_, ' ', column_ - length_);
+  char* const target = data_ + column_;
+  column_ = needed;
+  length_ = needed;
+  return target;
+}
+
+void RecordBuilder::blankPendingColumns() {
+  for (std::size_t i = length_; i < column_ && i < fixed_.size(); ++i) fixed_[i] = ' ';
 }
 
 void RecordBuilder::put(std::string_view text) {
@@ -235,7 +245,7 @@ void RecordBuilder::put(std::string_view text) {
     return;
   }
   // A fixed text: what lies beyond its end is dropped.
-  for (std::size_t i = length_; i < column_ && i < fixed_.size(); ++i) fixed_[i] = ' ';
+  blankPendingColumns();
   for (std::size_t i = 0; i < text.size() && column_ + i < fixed_.size(); ++i)
     fixed_[column_ + i] = text[i];
   column_ += text.size();
@@ -248,23 +258,35 @@ void RecordBuilder::putRepeated(char c, std::size_t count) {
     std::memset(target, c, count);
     return;
   }
-  for (std::size_t i = length_; i < column_ && i < fixed_.size(); ++i) fixed_[i] = ' ';
+  blankPendingColumns();
   for (std::size_t i = 0; i < count && column_ + i < fixed_.size(); ++i) fixed_[column_ + i] = c;
   column_ += count;
   length_ = column_;
 }
 
 void RecordBuilder::putRightAligned(std::string_view text, std::size_t width) {
-  if (text.size() > width) {
-    putRepeated('*', width);
+  if (width == 0) return;
+  char* const target = reserve(width);
+  if (target == nullptr) {
+    if (text.size() > width) {
+      putRepeated('*', width);
+      return;
+    }
+    putRepeated(' ', width - text.size());
+    put(text);
     return;
   }
-  putRepeated(' ', width - text.size());
-  put(text);
+  if (text.size() > width) {
+    std::memset(target, '*', width);
+    return;
+  }
+  const std::size_t blanks = width - text.size();
+  std::memset(target, ' ', blanks);
+  std::memcpy(target + blanks, text.data(), text.size());
 }
 
 std::string_view RecordBuilder::record() const {
-  if (store_ != nullptr) return std::string_view(store_->data(), length_);
+  if (store_ != nullptr) return std::string_view(data_, length_);
   return std::string_view(fixed_.data(), std::min(length_, fixed_.size()));
 }
 

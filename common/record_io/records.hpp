@@ -32,7 +32,8 @@ ReadResult readThroughLayout(LineSource& lines, const Layout& layout,
 // fixed text drops what lies beyond its end.
 class RecordBuilder {
  public:
-  explicit RecordBuilder(std::string& store) : store_(&store) {}
+  explicit RecordBuilder(std::string& store)
+      : store_(&store), data_(store.data()), capacity_(store.size()) {}
   explicit RecordBuilder(std::span<char> text) : fixed_(text) {}
 
   void skip(std::size_t columns) { column_ += columns; }
@@ -40,16 +41,25 @@ class RecordBuilder {
   void putRepeated(char c, std::size_t count);
   // A text right-aligned in `width` columns, or `width` asterisks when it is longer.
   void putRightAligned(std::string_view text, std::size_t width);
+  // The next `width` columns, to be written in place (every one of them); nullptr for a
+  // builder over a fixed text, which takes put and putRepeated only.
+  char* field(std::size_t width) { return reserve(width); }
 
   std::string_view record() const;
   std::size_t length() const { return length_; }
   void startRecord() { length_ = column_ = 0; }
 
  private:
-  // Blanks from the end of what is written up to the current column; returns where to write.
+  // Blanks from the end of what is written up to the current column, then `count` columns to
+  // write there; returns where they start, or nullptr for a builder over a fixed text.
   char* reserve(std::size_t count);
+  void grow(std::size_t needed);
+  // The same for a fixed text: the pending blanks as far as the text reaches.
+  void blankPendingColumns();
 
   std::string* store_ = nullptr;
+  char* data_ = nullptr;  // the store's characters while it keeps its size
+  std::size_t capacity_ = 0;
   std::span<char> fixed_;
   std::size_t length_ = 0;
   std::size_t column_ = 0;

@@ -6,6 +6,7 @@
 // text and every double, down to the sign of a zero, must be the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -149,6 +150,33 @@ TEST(FixedOutputQuickPath, AgreesOnIntegersAndTheEdgesOfTheRange) {
                           std::numeric_limits<double>::quiet_NaN()};
   std::size_t next = 0;
   EXPECT_TRUE(fixedTextsAgree(static_cast<int>(std::size(edges)), [&] { return edges[next++]; }));
+}
+
+// --- Integer output ----------------------------------------------------------------------------
+
+TEST(IntegerOutputQuickPath, FieldsInPlaceAgreeWithTheRightAlignedText) {
+  // The text of formatInteger right-aligned, or asterisks where it does not fit, for integers
+  // of every length and every width up to two more than the longest text.
+  std::mt19937_64 random(307);
+  std::uniform_int_distribution<int> digits(0, 10);
+  for (int i = 0; i < 300000 / scaleDown; ++i) {
+    const auto scale = static_cast<std::int64_t>(std::pow(10.0, digits(random)));
+    std::int64_t wide = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(scale));
+    if (random() % 2 == 0) wide = -wide;
+    if (i == 0) wide = std::numeric_limits<std::int32_t>::min();
+    if (i == 1) wide = std::numeric_limits<std::int32_t>::max();
+    const auto value = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(wide, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
+    char text[formattedCapacity];
+    const std::string plain(text, formatInteger(value, text));
+    const std::size_t width = 1 + static_cast<std::size_t>(random() % 13);
+    const std::string expected = plain.size() > width ? std::string(width, '*')
+                                                      : std::string(width - plain.size(), ' ') + plain;
+    std::string field(width + 2, '#');
+    formatIntegerField(value, width, field.data());
+    ASSERT_EQ(field, expected + "##") << value << " in " << width << " columns";
+  }
 }
 
 // --- Real input --------------------------------------------------------------------------------
