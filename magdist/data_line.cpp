@@ -1,5 +1,8 @@
 #include "magdist/data_line.hpp"
 
+#include <array>
+#include <cstring>
+
 namespace magdist {
 namespace {
 
@@ -9,10 +12,28 @@ char characterAt(const InputLine& line, std::int32_t column) {
   return line[static_cast<std::size_t>(column - 1)];
 }
 
-std::optional<char> upperCaseLetter(char c) {
-  if (c >= 'A' && c <= 'Z') return c;
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  return std::nullopt;
+// Clearing the case bit folds a to z onto A to Z; exactly the letters of either case land
+// there, so the folded character alone tells whether it was a letter.
+constexpr char caseBit = 0x20;
+
+char foldedCase(char c) { return static_cast<char>(c & ~caseBit); }
+
+bool isUpperCaseLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The shower code at `showerColumn` folded to upper case into `code`; false when one of its
+// characters is not a letter.
+bool foldShowerCode(const InputLine& line, std::int32_t showerColumn, ShowerCode& code) {
+  const char first = foldedCase(characterAt(line, showerColumn));
+  const char second = foldedCase(characterAt(line, showerColumn + 1));
+  const char third = foldedCase(characterAt(line, showerColumn + 2));
+  if (!(isUpperCaseLetter(first) & isUpperCaseLetter(second) & isUpperCaseLetter(third)))
+    return false;
+  // The first two letters go in as one store: the row search reads them as one, and a read
+  // that spans two separate byte stores waits for both to reach the cache.
+  const std::array<char, 2> firstTwo{first, second};
+  std::memcpy(code.data(), firstTwo.data(), firstTwo.size());
+  code[2] = third;
+  return true;
 }
 
 }  // namespace
@@ -29,13 +50,7 @@ std::string_view faultMessage(LineFault fault) {
 
 std::optional<ShowerCode> readShowerCode(const InputLine& line, std::int32_t showerColumn) {
   ShowerCode code;
-  bool allLetters = true;
-  for (std::int32_t i = 0; i < 3; ++i) {
-    const std::optional<char> letter = upperCaseLetter(characterAt(line, showerColumn + i));
-    allLetters = allLetters && letter.has_value();
-    code[static_cast<std::size_t>(i)] = letter.value_or(' ');
-  }
-  if (!allLetters) return std::nullopt;
+  if (!foldShowerCode(line, showerColumn, code)) return std::nullopt;
   return code;
 }
 
@@ -55,10 +70,10 @@ std::optional<std::int32_t> readMagnitudeTenths(const InputLine& line,
 
 LineFault tallyDataLine(const InputLine& line, const ColumnSettings& columns,
                         SectionTally& tally) {
-  const std::optional<ShowerCode> code = readShowerCode(line, columns.showerColumn);
-  if (!code) return LineFault::ShowerCode;
+  ShowerCode code;
+  if (!foldShowerCode(line, columns.showerColumn, code)) return LineFault::ShowerCode;
 
-  const std::int32_t row = showerRow(tally, *code);
+  const std::int32_t row = showerRow(tally, code);
   if (row == 0) return LineFault::ShowerOverflow;
 
   const std::optional<std::int32_t> tenths = readMagnitudeTenths(line, columns.magnitudeColumn);

@@ -26,7 +26,7 @@ template <std::size_t N>
 using Items = std::array<OutItem, N>;
 
 // OutItem has no default value: the arrays start with placeholders that every write
-// overwrites before it passes them on.
+// overwrites before it passes them on.  One array of each size serves a whole section.
 template <std::size_t N>
 Items<N> placeholderItems() {
   return []<std::size_t... I>(std::index_sequence<I...>) {
@@ -69,12 +69,11 @@ std::size_t columnCount(std::int32_t first, std::int32_t last) {
   return static_cast<std::size_t>(last - first + 1);
 }
 
-void writeClassHeader(const ColumnRange& range) {
+void writeClassHeader(const ColumnRange& range, Items<maxClassItems>& items) {
   static const record_io::Layout header{"4X,A3,1X,50A3"};
   static const record_io::Layout rule{"'----',A3,'-',50A3"};
   const std::size_t count = 1 + columnCount(range.firstClass, range.lastClass);
 
-  Items<maxClassItems> items = placeholderItems<maxClassItems>();
   items[0] = OutItem("Shw");
   std::size_t at = 1;
   for (std::int32_t c = range.firstClass; c <= range.lastClass; ++c) items[at++] = classLabel(c);
@@ -86,9 +85,9 @@ void writeClassHeader(const ColumnRange& range) {
 }
 
 // Writes a shower's row of the first table and returns the number of its meteors in it.
-std::int32_t writeClassRow(const SectionTally& tally, std::int32_t row, const ColumnRange& range) {
+std::int32_t writeClassRow(const SectionTally& tally, std::int32_t row, const ColumnRange& range,
+                           Items<maxClassItems>& items) {
   static const record_io::Layout rowLayout{"A3,1X,A3,1X,50I3"};
-  Items<maxClassItems> items = placeholderItems<maxClassItems>();
   items[0] = tally.sectionTag;
   items[1] = showerCode(tally, row);
   std::size_t at = 2;
@@ -107,11 +106,10 @@ void writeSplitRecommendation(std::int32_t meteors) {
   record_io::writeRecord(outputUnit, recommendation, {meteors});
 }
 
-void writeWholeHeader(const ColumnRange& range) {
+void writeWholeHeader(const ColumnRange& range, Items<maxWholeItems>& items) {
   static const record_io::Layout header{"4X,A3,1X,25(I4,1X)"};
   static const record_io::Layout rule{"'--------',25A5"};
 
-  Items<maxWholeItems> items = placeholderItems<maxWholeItems>();
   items[0] = OutItem("Shw");
   std::size_t at = 1;
   for (std::int32_t k = range.firstWhole; k <= range.lastWhole; ++k) items[at++] = k - 10;
@@ -122,9 +120,9 @@ void writeWholeHeader(const ColumnRange& range) {
   record_io::writeRecord(outputUnit, rule, firstItems(items, columns));
 }
 
-void writeWholeRow(const SectionTally& tally, std::int32_t row, const ColumnRange& range) {
+void writeWholeRow(const SectionTally& tally, std::int32_t row, const ColumnRange& range,
+                   Items<maxWholeItems>& items) {
   static const record_io::Layout rowLayout{"2(A3,1X),25F5.1"};
-  Items<maxWholeItems> items = placeholderItems<maxWholeItems>();
   items[0] = tally.sectionTag;
   items[1] = showerCode(tally, row);
   std::size_t at = 2;
@@ -167,17 +165,19 @@ void writeDistributionTables(const SectionTally& tally) {
   static const record_io::Layout textLine{"A"};
   const ColumnRange range = columnRange(tally);
 
+  Items<maxClassItems> classItems = placeholderItems<maxClassItems>();
   record_io::writeRecord(outputUnit, textLine, {" Magnitude data (total):"});
-  writeClassHeader(range);
+  writeClassHeader(range, classItems);
   for (std::int32_t row = 1; row <= tally.showerCount; ++row) {
-    const std::int32_t meteors = writeClassRow(tally, row, range);
+    const std::int32_t meteors = writeClassRow(tally, row, range, classItems);
     if (meteors > splitLimit) writeSplitRecommendation(meteors);
   }
   record_io::writeRecord(outputUnit, textLine, {"-------------------"});
 
+  Items<maxWholeItems> wholeItems = placeholderItems<maxWholeItems>();
   record_io::writeRecord(outputUnit, textLine, {" Magnitude data:"});
-  writeWholeHeader(range);
-  for (std::int32_t row = 1; row <= tally.showerCount; ++row) writeWholeRow(tally, row, range);
+  writeWholeHeader(range, wholeItems);
+  for (std::int32_t row = 1; row <= tally.showerCount; ++row) writeWholeRow(tally, row, range, wholeItems);
 }
 
 }  // namespace magdist
