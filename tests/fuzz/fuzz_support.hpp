@@ -3,7 +3,9 @@
 // The record layer ends a run through its run-end handler; the harness turns that into an
 // exception and takes the control back, resets the unit table and runs the next input.  Each
 // harness works in a scratch folder of its own (its current directory), with the console output
-// going to /dev/null and the console input empty.
+// going to /dev/null and the console input empty.  Since it changes its directory before the
+// corpus is read, corpus folders and the artifact prefix are given to it as absolute paths
+// (run_fuzzers.sh does so).
 #pragma once
 
 #include <fcntl.h>
