@@ -12,17 +12,13 @@ constexpr double highestMagnitude = 7.0;
 
 bool inRange(double value, double low, double high) { return value >= low && value <= high; }
 
-MeteorLineCheck faulty(const MeteorLine& meteor, std::string_view code) { return {meteor, code}; }
-
-}  // namespace
-
-MeteorLineCheck checkMeteorLine(const ReportLine& line, std::int32_t meteorNumber) {
+// Reads and checks the fields of the line into `meteor`; the code of the first fault, empty when
+// there is none.
+std::string_view checkFields(const ReportLine& line, MeteorLine& meteor) {
   const std::string_view text = record_io::view(line);
-  MeteorLine meteor;
-  meteor.meteorNumber = meteorNumber;
 
   meteor.timeSeconds = parseSexagesimal(text.substr(4, 6));
-  if (meteor.timeSeconds < 0) return faulty(meteor, "CAS");
+  if (meteor.timeSeconds < 0) return "CAS";
 
   // Columns 11 to 43 in one read: a comma ends its field and the next field starts behind it.
   static const record_io::Layout fieldsLayout{"10X,F4.1,A2,2X,4F6.2,A1"};
@@ -32,21 +28,30 @@ MeteorLineCheck checkMeteorLine(const ReportLine& line, std::int32_t meteorNumbe
       text, fieldsLayout,
       {meteor.magnitude, speedCode, meteor.beginRa, meteor.beginDec, meteor.endRa, meteor.endDec,
        mark});
-  if (fields != record_io::ReadResult::Done) return faulty(meteor, "XXX");
+  if (fields != record_io::ReadResult::Done) return "XXX";
   meteor.mark = mark[0];
 
-  if (!inRange(meteor.magnitude, lowestMagnitude, highestMagnitude)) return faulty(meteor, "VEL");
+  if (!inRange(meteor.magnitude, lowestMagnitude, highestMagnitude)) return "VEL";
 
   const auto speed = decodeSpeed(record_io::view(speedCode));
-  if (!speed) return faulty(meteor, "VEL");
+  if (!speed) return "VEL";
   meteor.speed = *speed;
 
   const bool positionOk = inRange(meteor.beginRa, 0.0, 360.0) &&
                           inRange(meteor.beginDec, -90.0, 90.0) &&
                           inRange(meteor.endRa, 0.0, 360.0) && inRange(meteor.endDec, -90.0, 90.0);
-  if (!positionOk) return faulty(meteor, "POS");
+  if (!positionOk) return "POS";
+  return {};
+}
 
-  return {meteor, {}};
+}  // namespace
+
+MeteorLineCheck checkMeteorLine(const ReportLine& line, std::int32_t meteorNumber) {
+  // The check is built where the caller receives it, so the meteor is not copied on its way.
+  MeteorLineCheck check;
+  check.meteor.meteorNumber = meteorNumber;
+  check.faultCode = checkFields(line, check.meteor);
+  return check;
 }
 
 }  // namespace showerid
