@@ -177,7 +177,8 @@ void writeDistributionTables(const SectionTally& tally) {
   Items<maxWholeItems> wholeItems = placeholderItems<maxWholeItems>();
   record_io::writeRecord(outputUnit, textLine, {" Magnitude data:"});
   writeWholeHeader(range, wholeItems);
-  for (std::int32_t row = 1; row <= tally.showerCount; ++row) writeWholeRow(tally, row, range, wholeItems);
+  for (std::int32_t row = 1; row <= tally.showerCount; ++row)
+    writeWholeRow(tally, row, range, wholeItems);
 }
 
 }  // namespace magdist

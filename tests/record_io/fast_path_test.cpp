@@ -171,8 +171,9 @@ TEST(IntegerOutputQuickPath, FieldsInPlaceAgreeWithTheRightAlignedText) {
     char text[formattedCapacity];
     const std::string plain(text, formatInteger(value, text));
     const std::size_t width = 1 + static_cast<std::size_t>(random() % 13);
-    const std::string expected = plain.size() > width ? std::string(width, '*')
-                                                      : std::string(width - plain.size(), ' ') + plain;
+    const std::string expected = plain.size() > width
+                                     ? std::string(width, '*')
+                                     : std::string(width - plain.size(), ' ') + plain;
     std::string field(width + 2, '#');
     formatIntegerField(value, width, field.data());
     ASSERT_EQ(field, expected + "##") << value << " in " << width << " columns";
@@ -276,7 +277,8 @@ TEST(RealInputQuickPath, AgreesAtTheEdgesOfTheExactRange) {
       "1.5+1",  "1.5-1",  "1..5",   "1.5E1",  "1.5d1",  "1e100000000",        ".e1",
       "1e2e3",  "--1",    "+-1",    "1 ",     "1x",     "123456789012345.6e7"};
   std::size_t next = 0;
-  EXPECT_TRUE(realsAgree(static_cast<int>(std::size(texts)), [&] { return std::string(texts[next++]); }));
+  EXPECT_TRUE(realsAgree(static_cast<int>(std::size(texts)),
+                         [&] { return std::string(texts[next++]); }));
 }
 
 // --- Whole numeric fields ----------------------------------------------------------------------
@@ -287,7 +289,9 @@ std::string randomFieldLine(std::mt19937_64& random) {
   static constexpr std::string_view common = "  0123456789012345678901234567890123456789...-";
   static constexpr std::string_view rare = "+,\tEeDdx";
   std::string line(random() % 16, ' ');
-  for (char& c : line) c = random() % 20 == 0 ? rare[random() % rare.size()] : common[random() % common.size()];
+  for (char& c : line) {
+    c = random() % 20 == 0 ? rare[random() % rare.size()] : common[random() % common.size()];
+  }
   return line;
 }
 
@@ -300,6 +304,11 @@ FieldPlace randomFieldPlace(std::mt19937_64& random) {
   return {static_cast<std::size_t>(random() % 8), 1 + static_cast<std::size_t>(random() % 10)};
 }
 
+std::string describe(const std::string& line, FieldPlace place) {
+  return "\"" + line + "\" at " + std::to_string(place.column) + " width " +
+         std::to_string(place.width);
+}
+
 TEST(NumericFieldQuickPath, IntegerFieldsAgreeWithCollectionAndConversion) {
   std::mt19937_64 random(211);
   for (int i = 0; i < 1000000 / scaleDown; ++i) {
@@ -307,16 +316,17 @@ TEST(NumericFieldQuickPath, IntegerFieldsAgreeWithCollectionAndConversion) {
     const FieldPlace place = randomFieldPlace(random);
 
     NumericField collected;
-    const std::size_t expectedNext = collectNumericField(line, place.column, place.width, collected);
+    const std::size_t expectedNext =
+        collectNumericField(line, place.column, place.width, collected);
     std::int32_t expected = 4711;
     const bool expectedConverts = convertInteger(collected.view(), expected);
 
     std::int32_t value = 4711;
     bool converts = false;
     const std::size_t next = readIntegerField(line, place.column, place.width, value, converts);
-    ASSERT_EQ(converts, expectedConverts) << "\"" << line << "\" at " << place.column << " width " << place.width;
-    ASSERT_EQ(value, expected) << "\"" << line << "\" at " << place.column << " width " << place.width;
-    ASSERT_EQ(next, expectedNext) << "\"" << line << "\" at " << place.column << " width " << place.width;
+    ASSERT_EQ(converts, expectedConverts) << describe(line, place);
+    ASSERT_EQ(value, expected) << describe(line, place);
+    ASSERT_EQ(next, expectedNext) << describe(line, place);
   }
 }
 
@@ -348,16 +358,17 @@ TEST(NumericFieldQuickPath, RealFieldsAgreeWithCollectionAndFullConversion) {
     const int decimals = realDecimalsChecked[random() % std::size(realDecimalsChecked)];
 
     NumericField collected;
-    const std::size_t expectedNext = collectNumericField(line, place.column, place.width, collected);
+    const std::size_t expectedNext =
+        collectNumericField(line, place.column, place.width, collected);
     double expected = 47.11;
     const bool expectedConverts = convertRealReference(collected.view(), decimals, expected);
 
     double value = 47.11;
     bool converts = false;
-    const std::size_t next = readRealField(line, place.column, place.width, decimals, value, converts);
+    const std::size_t next =
+        readRealField(line, place.column, place.width, decimals, value, converts);
     const auto where = [&] {
-      return "\"" + line + "\" at " + std::to_string(place.column) + " width " +
-             std::to_string(place.width) + " with " + std::to_string(decimals) + " decimals";
+      return describe(line, place) + " with " + std::to_string(decimals) + " decimals";
     };
     ASSERT_EQ(converts, expectedConverts) << where();
     ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected))
@@ -384,8 +395,8 @@ TEST(NumericFieldQuickPath, CollectionMatchesTheColumnRule) {
     }
     NumericField collected;
     const std::size_t next = collectNumericField(line, place.column, place.width, collected);
-    ASSERT_EQ(collected.view(), expected) << "\"" << line << "\" at " << place.column << " width " << place.width;
-    ASSERT_EQ(next, expectedNext) << "\"" << line << "\" at " << place.column << " width " << place.width;
+    ASSERT_EQ(collected.view(), expected) << describe(line, place);
+    ASSERT_EQ(next, expectedNext) << describe(line, place);
   }
 }
 
