@@ -196,6 +196,18 @@ class ConsoleSink final : public records::RecordSink {
   void endRecord(std::string_view record, bool lineEnd) override { showConsoleRecord(record, lineEnd); }
 };
 
+// Opens a file for a unit.  A descriptor below 3 is moved above the standard ones: with the
+// standard input (or output) closed at start, a file must not become the console.
+int openFile(const char* name, int flags) {
+  const int fd = ::open(name, flags, 0644);
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return moved;
+}
+
 // --- Binding ---------------------------------------------------------------------------------
 
 // The name cut to its first maxFileNameLength characters, then without leading and trailing
@@ -253,7 +265,7 @@ bool unitForReading(int unitNumber, Unit& unit) {
   if (unit.use == Use::Writing) misuse("read from a unit that is being written", unitNumber);
   if (unit.use == Use::Unbound) {
     takeFileName(unitNumber, unit);
-    const int fd = ::open(unit.name, O_RDONLY | O_CLOEXEC);
+    const int fd = openFile(unit.name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       unit.use = Use::Failed;
       return false;
@@ -271,9 +283,9 @@ Unit& unitForWriting(int unitNumber) {
     misuse("write to a unit that is being read", unitNumber);
   if (unit.use == Use::Unbound) {
     takeFileName(unitNumber, unit);
-    const int fd = ::open(unit.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = openFile(unit.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
     if (fd < 0) failOnUnit("open", unitNumber, unit, std::strerror(errno), " for writing");
-    unit.output.attach(fd);
+    unit.output.attach(fd, true);
     unit.use = Use::Writing;
   }
   return unit;
@@ -496,7 +508,7 @@ bool openForReading(int unit, std::string_view fileName) {
   Unit& bound = unitAt(unit);
   if (bound.use != Use::Unbound) closeUnit(unit);
   setName(bound, fileName);
-  const int fd = ::open(bound.name, O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = openFile(bound.name, O_RDONLY | O_CREAT | O_CLOEXEC);
   if (fd < 0) return false;
   bound.input.attach(fd);
   bound.use = Use::Reading;

@@ -51,6 +51,10 @@ TEST(FaultInjection, AClosedConsoleDescriptorEndsTheRun) {
        " Inicializace dat roju\n Konec inicializace\n"
        "File name missing or blank - please enter file name\nUNIT 10? ",
        "showerid: cannot read the file name of unit 10 from the console: Bad file descriptor\n"},
+      {"the result name is asked once the report is open", showeridPath(), {"night.txt"},
+       " Inicializace dat roju\n Konec inicializace\n1995 08 12 13 Ondrej\n"
+       "File name missing or blank - please enter file name\nUNIT 11? ",
+       "showerid: cannot read the file name of unit 11 from the console: Bad file descriptor\n"},
       {"the columns are asked", magdistPath(), {"night.txt", "tables.txt"},
        "Zadejte pocatecni sloupce pro roj a pro jasnost: ",
        "magdist: cannot read numbers from the console: Bad file descriptor\n"},
@@ -113,6 +117,8 @@ TEST(FaultInjection, TheFileSizeLimitIsAFaultOfTheFileThatReachesIt) {
   EXPECT_GT(result.size(), 0u);
   EXPECT_LE(result.size(), 100000u);
   EXPECT_EQ(result, wholeResult.substr(0, result.size()));
+  // The record cut by the limit is taken back out: the file ends after a whole record.
+  EXPECT_TRUE(endsWithWholeRecord(result));
   // The error log, below the limit, is complete up to the record written last before the fault.
   const std::string log = readFile(folder / "errors.txt");
   EXPECT_TRUE(endsWithWholeRecord(log));
