@@ -18,19 +18,6 @@ std::string_view lineData(const char* start, std::size_t length) {
   return std::string_view(start, length);
 }
 
-int writeAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
 }  // namespace
 
 // --- InputChannel ----------------------------------------------------------------------------
@@ -115,10 +102,13 @@ ReadResult InputChannel::overlongLine(std::string_view& line) {
 
 // --- OutputChannel ---------------------------------------------------------------------------
 
-void OutputChannel::attach(int fd) {
+void OutputChannel::attach(int fd, bool wholeRecords) {
   fd_ = fd;
   if (!buffer_) buffer_ = std::make_unique<char[]>(outputBufferSize);
   used_ = 0;
+  wholeRecords_ = wholeRecords;
+  written_ = 0;
+  recordEnd_ = 0;
 }
 
 void OutputChannel::detach() {
@@ -129,7 +119,7 @@ void OutputChannel::detach() {
 int OutputChannel::write(std::string_view bytes) {
   if (bytes.size() > outputBufferSize - used_) {
     if (const int error = flush(); error != 0) return error;
-    if (bytes.size() > outputBufferSize) return writeAll(fd_, bytes.data(), bytes.size());
+    if (bytes.size() > outputBufferSize) return writeOut(bytes.data(), bytes.size());
   }
   std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
   used_ += bytes.size();
@@ -140,7 +130,30 @@ int OutputChannel::flush() {
   if (used_ == 0) return 0;
   const std::size_t length = used_;
   used_ = 0;
-  return writeAll(fd_, buffer_.get(), length);
+  return writeOut(buffer_.get(), length);
+}
+
+int OutputChannel::writeOut(const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd_, data, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      // Best effort: a device such as /dev/full cannot be cut, and holds nothing anyway.
+      if (wholeRecords_ && recordEnd_ != written_ &&
+          ::ftruncate(fd_, static_cast<off_t>(recordEnd_)) == 0) {
+        written_ = recordEnd_;
+      }
+      return error;
+    }
+    const std::size_t count = static_cast<std::size_t>(written);
+    if (const void* lf = ::memrchr(data, '\n', count); lf != nullptr)
+      recordEnd_ = written_ + static_cast<std::uint64_t>(static_cast<const char*>(lf) - data) + 1;
+    written_ += count;
+    data += count;
+    length -= count;
+  }
+  return 0;
 }
 
 }  // namespace record_io::channels

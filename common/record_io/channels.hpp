@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -39,7 +40,10 @@ class InputChannel {
 // of a failed write.
 class OutputChannel {
  public:
-  void attach(int fd);
+  // With wholeRecords, the descriptor is a file written from its start, and a write that fails
+  // part-way cuts the file back to the end of its last complete record (its last line feed), so
+  // that no half record is left behind.
+  void attach(int fd, bool wholeRecords = false);
   void detach();
   int fd() const { return fd_; }
 
@@ -49,9 +53,14 @@ class OutputChannel {
   void discard() { used_ = 0; }
 
  private:
+  int writeOut(const char* data, std::size_t length);
+
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
+  bool wholeRecords_ = false;
+  std::uint64_t written_ = 0;    // bytes in the file
+  std::uint64_t recordEnd_ = 0;  // bytes in the file up to its last line feed
 };
 
 }  // namespace record_io::channels
