@@ -53,6 +53,12 @@ std::size_t writeFixedDigits(bool negative, std::uint32_t rounded, int decimals,
   return length;
 }
 
+// Leading zeros of a field are ignored like its blanks: "0-5" reads as "-5" and "0E5" as "E5".
+std::string_view withoutLeadingZeros(std::string_view kept) {
+  while (!kept.empty() && kept.front() == '0') kept.remove_prefix(1);
+  return kept;
+}
+
 }  // namespace
 
 std::size_t collectNumericField(std::string_view line, std::size_t column, std::size_t width,
@@ -90,6 +96,7 @@ std::size_t collectNumericField(std::string_view line, std::size_t column, std::
 }
 
 bool convertInteger(std::string_view kept, std::int32_t& value) {
+  kept = withoutLeadingZeros(kept);
   std::size_t at = 0;
   bool negative = false;
   if (at < kept.size() && isSign(kept[at])) {
@@ -110,6 +117,7 @@ bool convertInteger(std::string_view kept, std::int32_t& value) {
 }
 
 bool convertRealReference(std::string_view kept, int decimals, double& value) {
+  kept = withoutLeadingZeros(kept);
   std::size_t at = 0;
   bool negative = false;
   if (at < kept.size() && isSign(kept[at])) {
@@ -149,7 +157,10 @@ bool convertRealReference(std::string_view kept, int decimals, double& value) {
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
       ++at;
       if (at < kept.size() && isSign(kept[at])) ++at;
-    } else if (isSign(c)) {
+    } else if (isSign(c) && digitCount > 0) {
+      // A bare sign starts an exponent only behind mantissa digits ("1.5+1"); "--1" is no
+      // number.  A mantissa without digits reads 0, also before an exponent letter ("0E5",
+      // whose leading zero is ignored).
       ++at;
     } else {
       return false;
@@ -161,7 +172,6 @@ bool convertRealReference(std::string_view kept, int decimals, double& value) {
       exponent = std::min(exponent * 10 + (kept[at] - '0'), exponentLimit);
     }
     if (exponentNegative) exponent = -exponent;
-    if (digitCount == 0) return false;  // an exponent needs a mantissa
   }
 
   if (digitCount == 0) {
@@ -198,6 +208,7 @@ bool convertReal(std::string_view kept, int decimals, double& value) {
   // and the one rounding of their product or quotient gives the double nearest to the decimal
   // value itself.  Anything else (more digits, larger powers, texts that do not form a real)
   // goes to the reference conversion, which also gives every fault.
+  kept = withoutLeadingZeros(kept);
   const char* p = kept.data();
   const char* const end = p + kept.size();
   bool negative = false;

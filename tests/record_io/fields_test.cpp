@@ -53,6 +53,9 @@ TEST(IntegerConversion, SignAndDigitsWithinThirtyTwoBits) {
       {"-5", true, -5},
       {"+17", true, 17},
       {"007", true, 7},
+      {"0-5", true, -5},           // leading zeros are ignored, so the sign leads
+      {"00+12", true, 12},
+      {"-05", true, -5},
       {"2147483647", true, 2147483647},
       {"-2147483648", true, std::numeric_limits<std::int32_t>::min()},
       {"2147483648", false, 0},
@@ -110,9 +113,13 @@ TEST(RealConversion, ImpliedDecimalsExponentsAndFaults) {
       {"1.5+", 0, false, 0},
       {"1.5E1.0", 0, false, 0},
       {"1.5x", 0, false, 0},
-      {"--1", 0, false, 0},
-      {"E5", 0, false, 0},         // an exponent needs a mantissa
-      {".E5", 0, false, 0},
+      {"--1", 0, false, 0},        // a bare sign is an exponent only behind digits
+      {"+-1", 0, false, 0},
+      {"E5", 0, true, 0.0},        // no mantissa digits: zero, whatever the exponent
+      {".E5", 0, true, 0.0},
+      {"0E5", 0, true, 0.0},
+      {"0-5", 0, true, -5.0},      // leading zeros are ignored, so the sign leads
+      {"00+15", 1, true, 1.5},
       {"1E400", 0, false, 0},      // beyond the double range
   };
   for (const RealCase& c : cases) {
