@@ -26,7 +26,7 @@ bool foldShowerCode(const InputLine& line, std::int32_t showerColumn, ShowerCode
   const char first = foldedCase(characterAt(line, showerColumn));
   const char second = foldedCase(characterAt(line, showerColumn + 1));
   const char third = foldedCase(characterAt(line, showerColumn + 2));
-  if (!(isUpperCaseLetter(first) & isUpperCaseLetter(second) & isUpperCaseLetter(third)))
+  if (!(isUpperCaseLetter(first) && isUpperCaseLetter(second) && isUpperCaseLetter(third)))
     return false;
   // The first two letters go in as one store: the row search reads them as one, and a read
   // that spans two separate byte stores waits for both to reach the cache.
