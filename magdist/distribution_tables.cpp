@@ -101,8 +101,11 @@ std::int32_t writeClassRow(const SectionTally& tally, std::int32_t row, const Co
   return meteors;
 }
 
+// "        Roj ma   61 meteoru, doporucuji delit": the text "Roj ma" is followed by a blank of its
+// own before the four columns of the count, so 61 stands three blanks behind "ma" and a count of
+// 1000 or more stays apart from the word ("Roj ma 1000", "Roj ma ****").
 void writeSplitRecommendation(std::int32_t meteors) {
-  static const record_io::Layout recommendation{"8X,'Roj ma',I4,' meteoru, doporucuji delit'"};
+  static const record_io::Layout recommendation{"8X,'Roj ma ',I4,' meteoru, doporucuji delit'"};
   record_io::writeRecord(outputUnit, recommendation, {meteors});
 }
 

@@ -356,7 +356,7 @@ void programOutputLayouts(Bytes& bytes) {
   static const Layout classHeader{"4X,A3,1X,50A3"};
   static const Layout classRule{"'----',A3,'-',50A3"};
   static const Layout classRow{"A3,1X,A3,1X,50I3"};
-  static const Layout recommendation{"8X,'Roj ma',I4,' meteoru, doporucuji delit'"};
+  static const Layout recommendation{"8X,'Roj ma ',I4,' meteoru, doporucuji delit'"};
   static const Layout wholeHeader{"4X,A3,1X,25(I4,1X)"};
   static const Layout wholeRule{"'--------',25A5"};
   static const Layout wholeRow{"2(A3,1X),25F5.1"};
