@@ -27,6 +27,7 @@ struct Unit {
   std::size_t nameLength = 0;
   channels::InputChannel input;
   channels::OutputChannel output;
+  bool firstRecordSent = false;  // the first record written has gone to the file
 };
 
 // The console: what is typed comes from the standard input, line by line (a last line without
@@ -286,6 +287,7 @@ Unit& unitForWriting(int unitNumber) {
     const int fd = openFile(unit.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
     if (fd < 0) failOnUnit("open", unitNumber, unit, std::strerror(errno), " for writing");
     unit.output.attach(fd, true);
+    unit.firstRecordSent = false;
     unit.use = Use::Writing;
   }
   return unit;
@@ -306,6 +308,13 @@ class FileSink final : public records::RecordSink {
   void endRecord(std::string_view record, bool lineEnd) override {
     put(record);
     if (lineEnd) put("\r\n");
+    // The first record goes to the file at once, the rest through the buffer: a file that takes
+    // no output at all (a full device) ends the run at its first record, not at the stop word.
+    if (!unit_.firstRecordSent) {
+      unit_.firstRecordSent = true;
+      if (const int error = unit_.output.flush(); error != 0)
+        failOnUnit("write", unitNumber_, unit_, std::strerror(error));
+    }
   }
 
  private:
