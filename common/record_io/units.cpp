@@ -97,8 +97,13 @@ void closeEverythingQuietly(UnitTable& table) {
 // the run ends with exit status 1.
 [[noreturn]] void failRun(const char* what) {
   UnitTable& table = unitTable();
-  // What the console was shown so far comes before the message.
-  if (table.console.attached && table.console.output.flush() != 0) table.console.output.discard();
+  // What the console was shown so far comes before the message, its open line ended: the run
+  // is over, so the line is complete.  A console that cannot be written is left as it is.
+  Console& con = table.console;
+  if (con.attached) {
+    if (con.lineOpen && con.output.write("\n") == 0) con.lineOpen = false;
+    if (con.output.flush() != 0) con.output.discard();
+  }
   char message[512];
   const int length = std::snprintf(message, sizeof message, "%s: %s\n", table.programName, what);
   if (length > 0) {

@@ -49,14 +49,14 @@ TEST(FaultInjection, AClosedConsoleDescriptorEndsTheRun) {
   const ClosedConsole cases[] = {
       {"the report name is asked", showeridPath(), {},
        " Inicializace dat roju\n Konec inicializace\n"
-       "File name missing or blank - please enter file name\nUNIT 10? ",
+       "File name missing or blank - please enter file name\nUNIT 10? \n",
        "showerid: cannot read the file name of unit 10 from the console: Bad file descriptor\n"},
       {"the result name is asked once the report is open", showeridPath(), {"night.txt"},
        " Inicializace dat roju\n Konec inicializace\n1995 08 12 13 Ondrej\n"
-       "File name missing or blank - please enter file name\nUNIT 11? ",
+       "File name missing or blank - please enter file name\nUNIT 11? \n",
        "showerid: cannot read the file name of unit 11 from the console: Bad file descriptor\n"},
       {"the columns are asked", magdistPath(), {"night.txt", "tables.txt"},
-       "Zadejte pocatecni sloupce pro roj a pro jasnost: ",
+       "Zadejte pocatecni sloupce pro roj a pro jasnost: \n",
        "magdist: cannot read numbers from the console: Bad file descriptor\n"},
   };
   for (const ClosedConsole& c : cases) {
