@@ -53,10 +53,14 @@ std::size_t writeFixedDigits(bool negative, std::uint32_t rounded, int decimals,
   return length;
 }
 
-// Leading zeros of a field are ignored like its blanks: "0-5" reads as "-5" and "0E5" as "E5".
-std::string_view withoutLeadingZeros(std::string_view kept) {
+// Takes the sign off the front of a kept field, after its leading zeros, which are ignored like
+// its blanks ("0-5" reads as "-5" and "0E5" as "E5"); true when the sign is "-".
+bool takeSign(std::string_view& kept) {
   while (!kept.empty() && kept.front() == '0') kept.remove_prefix(1);
-  return kept;
+  if (kept.empty() || !isSign(kept.front())) return false;
+  const bool negative = kept.front() == '-';
+  kept.remove_prefix(1);
+  return negative;
 }
 
 }  // namespace
@@ -96,13 +100,8 @@ std::size_t collectNumericField(std::string_view line, std::size_t column, std::
 }
 
 bool convertInteger(std::string_view kept, std::int32_t& value) {
-  kept = withoutLeadingZeros(kept);
+  const bool negative = takeSign(kept);
   std::size_t at = 0;
-  bool negative = false;
-  if (at < kept.size() && isSign(kept[at])) {
-    negative = kept[at] == '-';
-    ++at;
-  }
   // One beyond the largest magnitude, so that -2147483648 still fits.
   constexpr std::int64_t limit = std::int64_t{1} << 31;
   std::int64_t magnitude = 0;
@@ -117,13 +116,8 @@ bool convertInteger(std::string_view kept, std::int32_t& value) {
 }
 
 bool convertRealReference(std::string_view kept, int decimals, double& value) {
-  kept = withoutLeadingZeros(kept);
+  const bool negative = takeSign(kept);
   std::size_t at = 0;
-  bool negative = false;
-  if (at < kept.size() && isSign(kept[at])) {
-    negative = kept[at] == '-';
-    ++at;
-  }
 
   // Mantissa: digits with at most one point.  The digits go to `number` as written.
   char number[maxNumericWidth + 32];
@@ -208,14 +202,10 @@ bool convertReal(std::string_view kept, int decimals, double& value) {
   // and the one rounding of their product or quotient gives the double nearest to the decimal
   // value itself.  Anything else (more digits, larger powers, texts that do not form a real)
   // goes to the reference conversion, which also gives every fault.
-  kept = withoutLeadingZeros(kept);
-  const char* p = kept.data();
-  const char* const end = p + kept.size();
-  bool negative = false;
-  if (p != end && isSign(*p)) {
-    negative = *p == '-';
-    ++p;
-  }
+  std::string_view unsignedPart = kept;
+  const bool negative = takeSign(unsignedPart);
+  const char* p = unsignedPart.data();
+  const char* const end = p + unsignedPart.size();
 
   // Up to 19 digits the mantissa fits 64 bits; a longer one goes to the reference.
   const char* const mantissaStart = p;

@@ -98,6 +98,18 @@ struct ProcessCase {
   Files files;
 };
 
+// Runs every case through the driver and compares all it produced.
+template <std::size_t N>
+void expectRuns(const ProcessCase (&cases)[N]) {
+  for (const ProcessCase& c : cases) {
+    const DriverRun run = runDriver(c.args, c.script, c.typed, c.before);
+    EXPECT_EQ(run.console, c.console) << c.name;
+    EXPECT_EQ(run.errors, c.errors) << c.name;
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.files, c.files) << c.name;
+  }
+}
+
 TEST(UnitDriver, BindingPromptingAndStopWords) {
   const ProcessCase cases[] = {
       {"two arguments, then a third unit asks",
@@ -158,13 +170,7 @@ TEST(UnitDriver, BindingPromptingAndStopWords) {
        {{"v.txt", "3,,7\n9\n"}},
        "values 10: Done 3 -1 7\nvalues 10: Done 9\nFin\n", "", 0, {{"v.txt", "3,,7\n9\n"}}},
   };
-  for (const ProcessCase& c : cases) {
-    const DriverRun run = runDriver(c.args, c.script, c.typed, c.before);
-    EXPECT_EQ(run.console, c.console) << c.name;
-    EXPECT_EQ(run.errors, c.errors) << c.name;
-    EXPECT_EQ(run.status, c.status) << c.name;
-    EXPECT_EQ(run.files, c.files) << c.name;
-  }
+  expectRuns(cases);
 }
 
 TEST(UnitDriver, FatalFaultsEndTheRunWithStatusOne) {
@@ -202,13 +208,7 @@ TEST(UnitDriver, FatalFaultsEndTheRunWithStatusOne) {
        {}, "prompt  Sloupce? ;values 0 2;stop OK", "7\n", {},
        "Sloupce? \n", program + "cannot read numbers from the console: end of input\n", 1, {}},
   };
-  for (const ProcessCase& c : cases) {
-    const DriverRun run = runDriver(c.args, c.script, c.typed, c.before);
-    EXPECT_EQ(run.console, c.console) << c.name;
-    EXPECT_EQ(run.errors, c.errors) << c.name;
-    EXPECT_EQ(run.status, c.status) << c.name;
-    EXPECT_EQ(run.files, c.files) << c.name;
-  }
+  expectRuns(cases);
 }
 
 TEST(UnitDriver, AFullConsoleIsAFatalFault) {
