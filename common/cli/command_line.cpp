@@ -1,0 +1,31 @@
+#include "common/cli/command_line.hpp"
+
+#include <iostream>
+#include <string>
+
+namespace meteor_cli {
+
+void addVersionFlag(CLI::App& app) {
+  app.set_version_flag("--version", app.get_name() + " " + std::string(toolsVersion));
+}
+
+std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForAllHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& version) {
+    std::cout << version.what() << '\n';
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    std::cerr << app.get_name() << ": " << error.what() << "\n\n" << app.help();
+    return usageStatus;
+  }
+  return std::nullopt;
+}
+
+}  // namespace meteor_cli

@@ -1,0 +1,26 @@
+// The command-line conventions of the charting programs, on CLI11: --help and --version print to
+// the standard output and end with status 0; a usage error prints its cause and the usage to the
+// standard error stream and ends with status 2.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string_view>
+
+namespace meteor_cli {
+
+inline constexpr std::string_view toolsVersion = "1.0.0";
+
+// Status for a file that cannot be read or written, or an input that cannot be used.
+inline constexpr int fileFaultStatus = 1;
+inline constexpr int usageStatus = 2;
+
+// Gives `app` the --version flag, "<name> <toolsVersion>".
+void addVersionFlag(CLI::App& app);
+
+// Parses the arguments.  No value when the program goes on; otherwise the status to end with
+// (after --help, --version or a usage error, whose messages are already written).
+std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv);
+
+}  // namespace meteor_cli

@@ -1,0 +1,77 @@
+#include "common/output/replaced_file.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace meteor_output {
+
+ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(target)) {
+  std::filesystem::path pattern = target_;
+  pattern += ".tmp-XXXXXX";
+  const std::string patternText = pattern.string();
+  std::vector<char> name(patternText.begin(), patternText.end());
+  name.push_back('\0');
+  const int descriptor = mkstemp(name.data());
+  if (descriptor < 0) {
+    fail(errno);
+    return;
+  }
+  temporary_ = name.data();
+  file_ = fdopen(descriptor, "wb");
+  if (file_ == nullptr) {
+    const int cause = errno;
+    close(descriptor);
+    fail(cause);
+    discard();
+  }
+}
+
+ReplacedFile::~ReplacedFile() {
+  if (!committed_) discard();
+}
+
+void ReplacedFile::write(std::string_view bytes) {
+  if (file_ == nullptr || failed() || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail(errno);
+}
+
+bool ReplacedFile::commit() {
+  if (file_ == nullptr || failed()) {
+    discard();
+    return false;
+  }
+  std::FILE* file = file_;
+  file_ = nullptr;
+  // fflush and fclose report a full disk that buffered writes did not yet meet.
+  if (std::fflush(file) != 0 || std::ferror(file)) fail(errno);
+  if (std::fclose(file) != 0 && !failed()) fail(errno);
+  if (!failed() && std::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+  if (failed()) {
+    discard();
+    return false;
+  }
+  committed_ = true;
+  return true;
+}
+
+void ReplacedFile::fail(int errorNumber) {
+  if (failed()) return;
+  error_ = target_.string() + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
+}
+
+void ReplacedFile::discard() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temporary_.empty()) {
+    std::remove(temporary_.c_str());
+    temporary_.clear();
+  }
+}
+
+}  // namespace meteor_output

@@ -1,0 +1,44 @@
+// An output file that is replaced whole or not at all: it is written under a temporary name in
+// the folder of its target and renamed onto the target only when everything was written and
+// closed without fault.  A run that fails half-way (a full disk, a fault in the input) leaves the
+// old file, or none, but never one that looks complete and is not.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace meteor_output {
+
+class ReplacedFile {
+ public:
+  // Creates the temporary file beside `target`; failed() tells whether that worked.
+  explicit ReplacedFile(std::filesystem::path target);
+  ~ReplacedFile();  // removes the temporary file unless commit() succeeded
+  ReplacedFile(const ReplacedFile&) = delete;
+  ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+  void write(std::string_view bytes);
+
+  // Completes the file and renames it onto the target.  False, with the cause in error(), when
+  // any write, the close or the rename failed; the temporary file is then removed.
+  bool commit();
+
+  bool failed() const { return !error_.empty(); }
+  // "<target>: <cause>", empty while nothing went wrong.
+  const std::string& error() const { return error_; }
+  const std::filesystem::path& target() const { return target_; }
+
+ private:
+  void fail(int errorNumber);
+  void discard();
+
+  std::filesystem::path target_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+  std::string error_;
+  bool committed_ = false;
+};
+
+}  // namespace meteor_output

@@ -1,0 +1,35 @@
+// The characters of report texts.  Everything the programs write is UTF-8.  A report text that
+// is valid UTF-8 is taken as it stands; any other text is read as Windows-1250, the code page of
+// Czech and Central European PCs, so that an observer's "Novák" saved by an older editor shows
+// as written.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace meteor_output {
+
+// Length of the UTF-8 sequence that starts at text[at] (1 to 4), or 0 when no valid sequence
+// starts there (a stray continuation byte, an overlong form, a surrogate, a cut sequence).
+std::size_t utf8SequenceLength(std::string_view text, std::size_t at);
+
+bool isValidUtf8(std::string_view text);
+
+// Converts texts to UTF-8 through the C library's iconv; the converter is opened once.
+class TextDecoder {
+ public:
+  TextDecoder();
+  ~TextDecoder();
+  TextDecoder(const TextDecoder&) = delete;
+  TextDecoder& operator=(const TextDecoder&) = delete;
+
+  // Replaces `out` by the text in UTF-8: a valid UTF-8 text unchanged, any other as
+  // Windows-1250.  The five byte values that Windows-1250 leaves unassigned become U+FFFD.
+  void toUtf8(std::string_view text, std::string& out);
+
+ private:
+  void* converter_;  // iconv_t, kept opaque so that the header needs no <iconv.h>
+};
+
+}  // namespace meteor_output
