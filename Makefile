@@ -3,18 +3,22 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 SANITIZE_DIR := build/sanitize
 
-.PHONY: all build test test-release test-sanitize demo bench clean
+.PHONY: all setup build test test-release test-sanitize demo bench clean
 
 all: build
 
-build:
+# Installs the Debian packages that are missing (nothing when all are there).
+setup:
+	@bash .ci/install_packages.sh
+
+build: setup
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 test-release: build
 	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j $(JOBS)
 
-test-sanitize:
+test-sanitize: setup
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DMETEOR_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
@@ -24,7 +28,7 @@ test: test-release test-sanitize test-fuzz
 demo: build
 	bash examples/run_demo.sh $(RELEASE_DIR)
 
-bench:
+bench: setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMETEOR_BENCH=ON -DMETEOR_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run_bench.sh build/bench
@@ -36,12 +40,12 @@ FUZZ_CONFIGURE := cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMETEOR_FUZZ=ON -DMETEOR_TESTS=OFF
 .PHONY: fuzz test-fuzz
 
-fuzz:
+fuzz: setup
 	$(FUZZ_CONFIGURE)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(or $(FUZZ_SECONDS),60)
 
-test-fuzz:
+test-fuzz: setup
 	$(FUZZ_CONFIGURE)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(or $(FUZZ_SECONDS),5)

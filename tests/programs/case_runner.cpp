@@ -1,7 +1,8 @@
 // Runs one whole-program case and compares everything it produces byte for byte.
 //
 // A case folder holds:
-//   program          "showerid" or "magdist"
+//   program          the program to run: "showerid", "magdist", or another one given as
+//                    --NAME BIN on the runner's command line
 //   args             optional: the command-line arguments, one per line (an empty line is an
 //                    empty argument)
 //   stdin            optional: what is typed at the console (absent: the console input is empty)
@@ -156,19 +157,19 @@ int main(int argc, char** argv) {
   fs::path caseDir;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if ((arg == "--showerid" || arg == "--magdist") && i + 1 < argc) binaries[arg.substr(2)] = argv[++i];
-    else if (arg == "--root" && i + 1 < argc) root = argv[++i];
+    if (arg == "--root" && i + 1 < argc) root = argv[++i];
+    else if (arg.starts_with("--") && i + 1 < argc) binaries[arg.substr(2)] = argv[++i];
     else caseDir = arg;
   }
   if (caseDir.empty() || !fs::is_directory(caseDir)) {
-    std::cerr << "usage: case_runner --showerid BIN --magdist BIN --root REPO_DIR CASE_DIR\n";
+    std::cerr << "usage: case_runner [--PROGRAM BIN]... --root REPO_DIR CASE_DIR\n";
     return 2;
   }
   const bool update = std::getenv("UPDATE_GOLDEN") != nullptr;
 
   auto programLines = readLines(caseDir / "program");
   if (programLines.empty() || !binaries.count(programLines[0])) {
-    std::cerr << caseDir << ": 'program' must name showerid or magdist\n";
+    std::cerr << caseDir << ": 'program' must name a program given as --PROGRAM BIN\n";
     return 2;
   }
   const std::string binary = binaries[programLines[0]];
