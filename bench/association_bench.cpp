@@ -18,7 +18,7 @@
 #include "bench/observation_file.hpp"
 #include "common/record_io/record_io.hpp"
 #include "showerid/association/associate_meteor.hpp"
-#include "showerid/association/sphere.hpp"
+#include "common/sphere/sphere.hpp"
 #include "showerid/catalogue/catalogue.hpp"
 #include "showerid/catalogue/catalogue_loader.hpp"
 #include "showerid/catalogue/night_radiants.hpp"
@@ -55,14 +55,14 @@ showerid::MeteorObservation observationOf(const bench::StoredObservation& stored
 
 // Both trail ends strictly above the horizon, as the association tests it.
 bool aboveHorizon(const showerid::MeteorObservation& o) {
-  using showerid::radiansPerDegree;
-  const showerid::Vector3 zenith =
-      showerid::unitVector(o.siderealTime * radiansPerDegree, o.latitude * radiansPerDegree);
-  const showerid::Vector3 begin =
-      showerid::unitVector(o.beginRa * radiansPerDegree, o.beginDec * radiansPerDegree);
-  const showerid::Vector3 end =
-      showerid::unitVector(o.endRa * radiansPerDegree, o.endDec * radiansPerDegree);
-  return showerid::dot(begin, zenith) > 0.0 && showerid::dot(end, zenith) > 0.0;
+  using sphere::radiansPerDegree;
+  const sphere::Vector3 zenith =
+      sphere::unitVector(o.siderealTime * sphere::radiansPerDegree, o.latitude * sphere::radiansPerDegree);
+  const sphere::Vector3 begin =
+      sphere::unitVector(o.beginRa * sphere::radiansPerDegree, o.beginDec * sphere::radiansPerDegree);
+  const sphere::Vector3 end =
+      sphere::unitVector(o.endRa * sphere::radiansPerDegree, o.endDec * sphere::radiansPerDegree);
+  return sphere::dot(begin, zenith) > 0.0 && sphere::dot(end, zenith) > 0.0;
 }
 
 bool prepare(const char* observationPath, Workload& work) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "showerid/association/sphere.hpp"
+#include "common/sphere/sphere.hpp"
 
 namespace showerid {
 
@@ -38,7 +38,7 @@ double arcCosine(double x) {
 //            e = sqrt((d - 2 Lkm sin zM) d + Lkm^2)
 ExpectedTrail expectedTrail(double velocity, double midpointZenithDistance,
                             double correctedZenithDistance, double radiantDistance) {
-  const double f = radiansPerDegree;
+  const double f = sphere::radiansPerDegree;
   const double v = velocity;
   ExpectedTrail expected;
 

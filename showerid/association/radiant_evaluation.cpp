@@ -22,14 +22,14 @@ bool hasRadius(std::int16_t radiusClass) {
 // R' = H sin z' + Z cos z', component by component: the radiant moved toward the zenith along
 // its vertical circle.  A radiant exactly in the zenith has no vertical circle (P and H are zero
 // vectors); it keeps its own direction.
-Vector3 correctedDirectionOf(const Vector3& radiant, const Vector3& zenith,
-                             const UnitNormal& towardRadiant, double correctedZenithDistance) {
+sphere::Vector3 correctedDirectionOf(const sphere::Vector3& radiant, const sphere::Vector3& zenith,
+                             const sphere::UnitNormal& towardRadiant, double correctedZenithDistance) {
   if (towardRadiant.s == 0.0) return radiant;
-  const Vector3 horizonPoint = unitNormal(towardRadiant.c, zenith).c;  // H
-  const double angle = correctedZenithDistance * radiansPerDegree;
+  const sphere::Vector3 horizonPoint = sphere::unitNormal(towardRadiant.c, zenith).c;  // H
+  const double angle = correctedZenithDistance * sphere::radiansPerDegree;
   const double sine = std::sin(angle);
   const double cosine = std::cos(angle);
-  Vector3 corrected{};
+  sphere::Vector3 corrected{};
   for (int i = 0; i < 3; ++i) corrected[i] = horizonPoint[i] * sine + zenith[i] * cosine;
   return corrected;
 }
@@ -37,28 +37,28 @@ Vector3 correctedDirectionOf(const Vector3& radiant, const Vector3& zenith,
 // The distances of a moving meteor (trail length > 0); false when R' lies too far from the
 // trail's great circle to be considered.
 bool measureMovingMeteor(const TrailGeometry& trail, RadiantEvaluation& evaluation) {
-  const Vector3& radiant = evaluation.correctedDirection;  // R'
-  const Vector3& pole = trail.pole;                        // N
-  const Vector3& begin = trail.ends.begin;                 // B
-  const UnitNormal q = unitNormal(pole, radiant);
+  const sphere::Vector3& radiant = evaluation.correctedDirection;  // R'
+  const sphere::Vector3& pole = trail.pole;                        // N
+  const sphere::Vector3& begin = trail.ends.begin;                 // B
+  const sphere::UnitNormal q = sphere::unitNormal(pole, radiant);
   if (q.s < lowestCircleSine) return false;
-  const Vector3 foot = unitNormal(q.c, pole).c;  // F, the point of the trail's circle nearest R'
+  const sphere::Vector3 foot = sphere::unitNormal(q.c, pole).c;  // F, the point of the trail's circle nearest R'
 
-  double beginOffset = angleBetween(begin, foot);
-  const Vector3 g = unitNormal(foot, begin).c;
-  if (dot(g, pole) < 0.0) beginOffset = -beginOffset;
+  double beginOffset = sphere::angleBetween(begin, foot);
+  const sphere::Vector3 g = sphere::unitNormal(foot, begin).c;
+  if (sphere::dot(g, pole) < 0.0) beginOffset = -beginOffset;
   evaluation.beginOffset = beginOffset;
-  evaluation.radiantDistance = angleBetween(trail.midpoint, radiant);
-  evaluation.pathDistance = angleBetween(radiant, foot);
-  const Vector3 g2 = unitNormal(radiant, trail.midpoint).c;
-  evaluation.directionAngle = angleBetween(g2, pole);
+  evaluation.radiantDistance = sphere::angleBetween(trail.midpoint, radiant);
+  evaluation.pathDistance = sphere::angleBetween(radiant, foot);
+  const sphere::Vector3 g2 = sphere::unitNormal(radiant, trail.midpoint).c;
+  evaluation.directionAngle = sphere::angleBetween(g2, pole);
   return true;
 }
 
 // A stationary meteor has no direction of motion: only its distance from R' counts.
 void measureStationaryMeteor(const TrailGeometry& trail, RadiantEvaluation& evaluation) {
   evaluation.directionAngle = 0.0;
-  evaluation.radiantDistance = angleBetween(evaluation.correctedDirection, trail.midpoint);
+  evaluation.radiantDistance = sphere::angleBetween(evaluation.correctedDirection, trail.midpoint);
   evaluation.beginOffset = 0.0;
   evaluation.pathDistance = evaluation.radiantDistance;
 }
@@ -94,7 +94,7 @@ bool acceptsRadiant(double radiantDistance, double pathDistance, double beginOff
   const double d = radiantDistance;
   if (d > radius) {
     return beginOffset > 0.0 &&
-           pathDistance <= radius + toleranceGrowth * std::sin(d * radiansPerDegree);
+           pathDistance <= radius + toleranceGrowth * std::sin(d * sphere::radiansPerDegree);
   }
   return beginOffset >= 0.0 || d <= radius / 2.0;
 }
@@ -114,21 +114,21 @@ RadiantEvaluation evaluateRadiant(const TrailGeometry& trail, const NightRadiant
     return evaluation;
   }
   const double radius = associationRadius[static_cast<std::size_t>(radiant.radiusClass)];
-  const Vector3& zenith = trail.ends.zenith;
-  const Vector3& direction = radiant.direction;
+  const sphere::Vector3& zenith = trail.ends.zenith;
+  const sphere::Vector3& direction = radiant.direction;
 
-  const double cz = dot(direction, zenith);
+  const double cz = sphere::dot(direction, zenith);
   if (cz < lowestZenithCosine) {
     evaluation.verdict = RadiantVerdict::TooLow;
     return evaluation;
   }
-  const UnitNormal towardRadiant = unitNormal(zenith, direction);  // P, sz
+  const sphere::UnitNormal towardRadiant = sphere::unitNormal(zenith, direction);  // P, sz
   evaluation.zenithDistance = std::atan2(towardRadiant.s, cz);
   // A radiant exactly in the zenith (sz = 0) has z = 0 and takes no correction: z' = z.
   evaluation.zenithCorrection =
       towardRadiant.s == 0.0 ? 0.0 : zenithCorrection(evaluation.zenithDistance, radiant.velocity);
   evaluation.correctedZenithDistance =
-      (evaluation.zenithDistance - evaluation.zenithCorrection) / radiansPerDegree;
+      (evaluation.zenithDistance - evaluation.zenithCorrection) / sphere::radiansPerDegree;
   if (evaluation.correctedZenithDistance >= setZenithDistance) {
     evaluation.verdict = RadiantVerdict::Set;
     return evaluation;

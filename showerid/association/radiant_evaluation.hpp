@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "showerid/association/sphere.hpp"
+#include "common/sphere/sphere.hpp"
 #include "showerid/association/trail_geometry.hpp"
 #include "showerid/catalogue/night_radiants.hpp"
 
@@ -28,7 +28,7 @@ struct RadiantEvaluation {
   double zenithDistance = 0.0;           // z, radians, 0 to pi
   double zenithCorrection = 0.0;         // delta z, radians
   double correctedZenithDistance = 0.0;  // z' = (z - delta z) in degrees
-  Vector3 correctedDirection{};          // R'
+  sphere::Vector3 correctedDirection{};          // R'
   double radiantDistance = 0.0;          // D, degrees, from R' to the trail's midpoint
   double pathDistance = 0.0;             // p, degrees, from R' to the trail's great circle
   double beginOffset = 0.0;              // b, degrees, foot point behind the begin point > 0

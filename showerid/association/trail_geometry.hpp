@@ -3,14 +3,14 @@
 #pragma once
 
 #include "showerid/association/associate_meteor.hpp"
-#include "showerid/association/sphere.hpp"
+#include "common/sphere/sphere.hpp"
 
 namespace showerid {
 
 struct MeteorDirections {
-  Vector3 begin{};   // B, begin point of the trail
-  Vector3 end{};     // E, end point of the trail
-  Vector3 zenith{};  // Z, right ascension = local sidereal time, declination = site latitude
+  sphere::Vector3 begin{};   // B, begin point of the trail
+  sphere::Vector3 end{};     // E, end point of the trail
+  sphere::Vector3 zenith{};  // Z, right ascension = local sidereal time, declination = site latitude
 };
 
 // The unit vectors of the trail ends and of the zenith at the time of the meteor.
@@ -22,8 +22,8 @@ bool bothEndsAboveHorizon(const MeteorDirections& directions);
 
 struct TrailGeometry {
   MeteorDirections ends;
-  Vector3 midpoint{};                   // M, (B + E) / |B + E|
-  Vector3 pole{};                       // N, pole of the trail's great circle, B to E
+  sphere::Vector3 midpoint{};                   // M, (B + E) / |B + E|
+  sphere::Vector3 pole{};                       // N, pole of the trail's great circle, B to E
   double midpointZenithDistance = 0.0;  // zM, degrees
   double trailLength = 0.0;             // l, degrees; 0 for a stationary meteor
 };

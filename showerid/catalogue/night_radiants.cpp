@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/record_io/record_io.hpp"
-#include "showerid/association/sphere.hpp"
+#include "common/sphere/sphere.hpp"
 #include "showerid/units.hpp"
 
 namespace showerid {
@@ -88,7 +88,7 @@ void selectNightRadiants(const Catalogue& catalogue, std::int32_t nightDayNumber
 
     const RadiantOnDay position = radiantOnDay(catalogue, shower, activity.evaluationDay);
     radiant.direction =
-        unitVector(position.ra * radiansPerDegree, position.dec * radiansPerDegree);
+        sphere::unitVector(position.ra * sphere::radiansPerDegree, position.dec * sphere::radiansPerDegree);
     writeRadiantLine(m, blockLabel, radiant.code, position);
   }
 

@@ -44,7 +44,7 @@ TEST(ExpectedTrail, HeightAndRangeOverTheZenith) {
   const ExpectedTrail overhead = expectedTrail(27.0, 0.0, 10.0, 90.0);
   EXPECT_NEAR(overhead.height, 17.0 * 3.0 + 37.0, 1e-12);
   EXPECT_NEAR(overhead.slantRange, overhead.height, 1e-9);
-  EXPECT_NEAR(overhead.angularSpeed, 27.0 / 88.0 / radiansPerDegree, 1e-9);
+  EXPECT_NEAR(overhead.angularSpeed, 27.0 / 88.0 / sphere::radiansPerDegree, 1e-9);
   // A meteor at its radiant has no angular speed and no length.
   const ExpectedTrail atRadiant = expectedTrail(27.0, 40.0, 40.0, 0.0);
   EXPECT_EQ(atRadiant.angularSpeed, 0.0);

@@ -13,15 +13,15 @@
 namespace showerid {
 namespace {
 
-constexpr double f = radiansPerDegree;
+constexpr double f = sphere::radiansPerDegree;
 constexpr double threeDecimals = 0.0005;
 
 TrailGeometry referenceTrail() { return trailGeometry(meteorDirections(reference_meteor::meteor())); }
 
 TEST(ReferenceMeteor, TrailGeometry) {
   const MeteorDirections directions = meteorDirections(reference_meteor::meteor());
-  EXPECT_NEAR(dot(directions.begin, directions.zenith), 0.9807, 0.00005);
-  EXPECT_NEAR(dot(directions.end, directions.zenith), 0.9230, 0.00005);
+  EXPECT_NEAR(sphere::dot(directions.begin, directions.zenith), 0.9807, 0.00005);
+  EXPECT_NEAR(sphere::dot(directions.end, directions.zenith), 0.9230, 0.00005);
   ASSERT_TRUE(bothEndsAboveHorizon(directions));
   const TrailGeometry trail = trailGeometry(directions);
   EXPECT_NEAR(trail.midpointZenithDistance, 16.841, threeDecimals);
@@ -117,11 +117,11 @@ TEST(ZenithCorrection, GrowsForSlowMeteorsAndLowRadiants) {
 // A trail two degrees long well above the horizon, with the zenith at the north pole of the
 // vectors, for radiants placed by hand.
 TrailGeometry trailUnderPolarZenith() {
-  const Vector3 zenith{0.0, 0.0, 1.0};
-  return trailGeometry({unitVector(0.0, 60.0 * f), unitVector(0.0, 62.0 * f), zenith});
+  const sphere::Vector3 zenith{0.0, 0.0, 1.0};
+  return trailGeometry({sphere::unitVector(0.0, 60.0 * f), sphere::unitVector(0.0, 62.0 * f), zenith});
 }
 
-NightRadiant radiantAt(const Vector3& direction, double velocity, std::int16_t radiusClass) {
+NightRadiant radiantAt(const sphere::Vector3& direction, double velocity, std::int16_t radiusClass) {
   NightRadiant r;
   r.code = record_io::makeText<3>("TST");
   r.direction = direction;
@@ -135,7 +135,7 @@ TEST(RadiantEvaluation, AltitudeLimitAndSetting) {
   const double sqrtThreeQuarters = std::sqrt(0.75);
   struct Case {
     const char* name;
-    Vector3 direction;
+    sphere::Vector3 direction;
     double velocity;
     RadiantVerdict verdict;
     double correctedZenithDistance;  // degrees; negative: not checked
@@ -146,9 +146,9 @@ TEST(RadiantEvaluation, AltitudeLimitAndSetting) {
        RadiantVerdict::TooLow, -1},
       // 20 degrees below the horizon: slow meteors draw it back above, fast ones do not.  The
       // trail runs up the radiant's vertical circle, away from it: the raised radiant accepts.
-      {"below the horizon, slow", unitVector(0.0, -20.0 * f), 14.0, RadiantVerdict::Accepted,
+      {"below the horizon, slow", sphere::unitVector(0.0, -20.0 * f), 14.0, RadiantVerdict::Accepted,
        84.44},
-      {"below the horizon, fast", unitVector(0.0, -20.0 * f), 70.0, RadiantVerdict::Set, 108.96},
+      {"below the horizon, fast", sphere::unitVector(0.0, -20.0 * f), 70.0, RadiantVerdict::Set, 108.96},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,9 +161,9 @@ TEST(RadiantEvaluation, AltitudeLimitAndSetting) {
 }
 
 TEST(RadiantEvaluation, RadiantInTheZenithKeepsItsDirection) {
-  const Vector3 zenith = unitVector(0.0, 50.0 * f);
+  const sphere::Vector3 zenith = sphere::unitVector(0.0, 50.0 * f);
   const TrailGeometry trail =
-      trailGeometry({unitVector(0.0, 60.0 * f), unitVector(0.0, 70.0 * f), zenith});
+      trailGeometry({sphere::unitVector(0.0, 60.0 * f), sphere::unitVector(0.0, 70.0 * f), zenith});
   const RadiantEvaluation e = evaluateRadiant(trail, radiantAt(zenith, 35.0, 0));
   EXPECT_EQ(e.zenithDistance, 0.0);
   EXPECT_EQ(e.zenithCorrection, 0.0);
@@ -181,14 +181,14 @@ TEST(RadiantEvaluation, RadiantFarFromTheTrailCircle) {
   // Trail along the equator of the vectors from x to y: N = (0, 0, 1).  A radiant in the zenith
   // keeps its direction, so |N x R'| is set by hand: 0.1 exactly is still considered.
   const double y = 0.1 / std::sqrt(2.0);
-  const Vector3 onTheLimit{y, y, std::sqrt(1.0 - 2.0 * y * y)};
+  const sphere::Vector3 onTheLimit{y, y, std::sqrt(1.0 - 2.0 * y * y)};
   const double yFar = std::nextafter(y, 0.0);
-  const Vector3 beyondTheLimit{yFar, yFar, std::sqrt(1.0 - 2.0 * yFar * yFar)};
-  ASSERT_EQ(unitNormal({0.0, 0.0, 1.0}, onTheLimit).s, 0.1);
-  ASSERT_LT(unitNormal({0.0, 0.0, 1.0}, beyondTheLimit).s, 0.1);
+  const sphere::Vector3 beyondTheLimit{yFar, yFar, std::sqrt(1.0 - 2.0 * yFar * yFar)};
+  ASSERT_EQ(sphere::unitNormal({0.0, 0.0, 1.0}, onTheLimit).s, 0.1);
+  ASSERT_LT(sphere::unitNormal({0.0, 0.0, 1.0}, beyondTheLimit).s, 0.1);
   struct Case {
     const char* name;
-    Vector3 radiant;
+    sphere::Vector3 radiant;
     RadiantVerdict verdict;
   } const cases[] = {
       {"sine 0.1 considered", onTheLimit, RadiantVerdict::Rejected},
@@ -205,7 +205,7 @@ TEST(RadiantEvaluation, RadiantFarFromTheTrailCircle) {
 }
 
 TEST(RadiantEvaluation, StationaryMeteorCountsOnlyItsDistance) {
-  const Vector3 zenith = unitVector(0.0, 50.0 * f);
+  const sphere::Vector3 zenith = sphere::unitVector(0.0, 50.0 * f);
   struct Case {
     double meteorDec;  // the meteor stands on the meridian of the zenith radiant
     RadiantVerdict verdict;
@@ -216,7 +216,7 @@ TEST(RadiantEvaluation, StationaryMeteorCountsOnlyItsDistance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.meteorDec);
-    const Vector3 point = unitVector(0.0, c.meteorDec * f);
+    const sphere::Vector3 point = sphere::unitVector(0.0, c.meteorDec * f);
     const TrailGeometry trail = trailGeometry({point, point, zenith});
     EXPECT_EQ(trail.trailLength, 0.0);
     const RadiantEvaluation e = evaluateRadiant(trail, radiantAt(zenith, 35.0, 0));
@@ -232,12 +232,12 @@ TEST(RadiantEvaluation, TrailOverTheZenithLongerThan90Degrees) {
   // From declination 30 over the pole (the zenith) down to declination 30 on the far side:
   // 120 degrees.  A radiant at declination 10 behind the begin point, on the trail's circle,
   // is drawn toward the zenith along that same circle.
-  const Vector3 zenith = unitVector(0.0, 90.0 * f);
+  const sphere::Vector3 zenith = sphere::unitVector(0.0, 90.0 * f);
   const TrailGeometry trail =
-      trailGeometry({unitVector(0.0, 30.0 * f), unitVector(180.0 * f, 30.0 * f), zenith});
+      trailGeometry({sphere::unitVector(0.0, 30.0 * f), sphere::unitVector(180.0 * f, 30.0 * f), zenith});
   EXPECT_NEAR(trail.trailLength, 120.0, 1e-8);
   EXPECT_NEAR(trail.midpointZenithDistance, 0.0, 1e-4);
-  const RadiantEvaluation e = evaluateRadiant(trail, radiantAt(unitVector(0.0, 10.0 * f), 30.0, 2));
+  const RadiantEvaluation e = evaluateRadiant(trail, radiantAt(sphere::unitVector(0.0, 10.0 * f), 30.0, 2));
   const double corrected = 80.0 - zenithCorrection(80.0 * f, 30.0) / f;
   EXPECT_NEAR(e.correctedZenithDistance, corrected, 1e-6);
   EXPECT_NEAR(e.radiantDistance, corrected, 1e-4);

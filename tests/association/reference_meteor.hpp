@@ -3,7 +3,7 @@
 #pragma once
 
 #include "showerid/association/associate_meteor.hpp"
-#include "showerid/association/sphere.hpp"
+#include "common/sphere/sphere.hpp"
 #include "showerid/catalogue/night_radiants.hpp"
 
 namespace showerid::reference_meteor {
@@ -28,7 +28,7 @@ inline NightRadiant radiant(const char* code, double ra, double dec, double velo
                             std::int16_t radiusClass) {
   NightRadiant r;
   r.code = record_io::makeText<3>(code);
-  r.direction = unitVector(ra * radiansPerDegree, dec * radiansPerDegree);
+  r.direction = sphere::unitVector(ra * sphere::radiansPerDegree, dec * sphere::radiansPerDegree);
   r.velocity = velocity;
   r.radiusClass = radiusClass;
   return r;

@@ -8,17 +8,17 @@
 namespace showerid {
 namespace {
 
-constexpr double f = radiansPerDegree;
+constexpr double f = sphere::radiansPerDegree;
 
 TEST(Horizon, BothEndsMustStandStrictlyAbove) {
-  const Vector3 zenith{0.0, 0.0, 1.0};
-  const Vector3 above{0.0, 0.6, 0.8};
-  const Vector3 onHorizon{1.0, 0.0, 0.0};
-  const Vector3 alsoAbove{0.6, 0.0, 0.8};
-  const Vector3 below{0.0, 0.6, -0.8};
+  const sphere::Vector3 zenith{0.0, 0.0, 1.0};
+  const sphere::Vector3 above{0.0, 0.6, 0.8};
+  const sphere::Vector3 onHorizon{1.0, 0.0, 0.0};
+  const sphere::Vector3 alsoAbove{0.6, 0.0, 0.8};
+  const sphere::Vector3 below{0.0, 0.6, -0.8};
   struct Case {
     const char* name;
-    Vector3 begin, end;
+    sphere::Vector3 begin, end;
     bool aboveHorizon;
   } const cases[] = {
       {"both above", above, alsoAbove, true},
@@ -44,7 +44,7 @@ TEST(MeteorDirections, ZenithStandsAtTheSiderealTimeAndLatitude) {
   m.endDec = 90.0;
   const MeteorDirections d = meteorDirections(m);
   EXPECT_NEAR(d.zenith[0], 1.0, 1e-15);
-  EXPECT_EQ(d.begin, (Vector3{0.0, 1.0, 0.0}));
+  EXPECT_EQ(d.begin, (sphere::Vector3{0.0, 1.0, 0.0}));
   EXPECT_EQ(d.end[2], 1.0);
   // Both ends lie on the horizon of an equatorial site at sidereal time 90 degrees (give or
   // take the rounding of the degree factor): the begin point just below it.
@@ -52,7 +52,7 @@ TEST(MeteorDirections, ZenithStandsAtTheSiderealTimeAndLatitude) {
 }
 
 TEST(TrailLength, MeasuresTheArcFromBeginToEnd) {
-  const Vector3 zenith{0.0, 0.0, 1.0};
+  const sphere::Vector3 zenith{0.0, 0.0, 1.0};
   struct Case {
     const char* name;
     double beginRa, beginDec, endRa, endDec;
@@ -69,21 +69,21 @@ TEST(TrailLength, MeasuresTheArcFromBeginToEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const MeteorDirections d{unitVector(c.beginRa * f, c.beginDec * f),
-                             unitVector(c.endRa * f, c.endDec * f), zenith};
+    const MeteorDirections d{sphere::unitVector(c.beginRa * f, c.beginDec * f),
+                             sphere::unitVector(c.endRa * f, c.endDec * f), zenith};
     const TrailGeometry trail = trailGeometry(d);
     EXPECT_NEAR(trail.trailLength, c.length, c.tolerance);
-    EXPECT_NEAR(dot(trail.midpoint, trail.midpoint), 1.0, 1e-15);
-    EXPECT_NEAR(angleBetween(trail.midpoint, d.begin), c.length / 2.0, 1e-6);
-    EXPECT_NEAR(angleBetween(trail.midpoint, d.end), c.length / 2.0, 1e-6);
+    EXPECT_NEAR(sphere::dot(trail.midpoint, trail.midpoint), 1.0, 1e-15);
+    EXPECT_NEAR(sphere::angleBetween(trail.midpoint, d.begin), c.length / 2.0, 1e-6);
+    EXPECT_NEAR(sphere::angleBetween(trail.midpoint, d.end), c.length / 2.0, 1e-6);
   }
 }
 
 TEST(TrailGeometry, PoleFollowsTheMotionAndMidpointZenithDistanceIsMeasured) {
   // Up the meridian of right ascension 0 toward the north pole: N is the point of the equator
   // at right ascension 90 degrees; the way back gives the opposite pole.
-  const Vector3 zenith = unitVector(0.0, 50.0 * f);
-  const MeteorDirections d{unitVector(0.0, 10.0 * f), unitVector(0.0, 30.0 * f), zenith};
+  const sphere::Vector3 zenith = sphere::unitVector(0.0, 50.0 * f);
+  const MeteorDirections d{sphere::unitVector(0.0, 10.0 * f), sphere::unitVector(0.0, 30.0 * f), zenith};
   const TrailGeometry trail = trailGeometry(d);
   EXPECT_NEAR(trail.pole[0], 1.0, 1e-12);
   EXPECT_NEAR(trail.pole[1], 0.0, 1e-12);

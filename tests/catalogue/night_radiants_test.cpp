@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "showerid/association/sphere.hpp"
+#include "common/sphere/sphere.hpp"
 #include "tests/association/record_capture.hpp"
 
 namespace showerid {
 namespace {
 
-constexpr double f = radiansPerDegree;
+constexpr double f = sphere::radiansPerDegree;
 
 struct Position {
   std::int16_t day, ra, dec;
@@ -109,11 +109,11 @@ TEST(SelectNightRadiants, ListsTheActiveShowersInTableOrder) {
   // Day 224 lies 39 of the 40 days from the first position to the second.
   const double ra = 285.0 * (1.0 / 40.0) + 323.0 * (39.0 / 40.0);
   const double dec = -16.0 * (1.0 / 40.0) + -4.0 * (39.0 / 40.0);
-  const Vector3 expected = unitVector(ra * f, dec * f);
+  const sphere::Vector3 expected = sphere::unitVector(ra * f, dec * f);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(cap.direction[i], expected[i], 1e-15) << i;
   EXPECT_EQ(record_io::view(s.list.radiants[2].code), "PER");
   EXPECT_EQ(s.list.radiants[2].radiusClass, 0);
-  EXPECT_EQ(s.list.radiants[2].direction, unitVector(46.0 * f, 58.0 * f));
+  EXPECT_EQ(s.list.radiants[2].direction, sphere::unitVector(46.0 * f, 58.0 * f));
   EXPECT_EQ(record_io::view(s.list.radiants[3].code), "KCG");
   EXPECT_EQ(s.list.radiants[3].velocity, 25.0);
 }
@@ -163,7 +163,7 @@ TEST(SelectNightRadiants, EvaluationDayOneYearOnInJanuary) {
   EXPECT_EQ(s.out.result, firstLine("QUA", "  231   45"));
   const double ra = 225.0 * (4.0 / 10.0) + 235.0 * (6.0 / 10.0);
   const double dec = 51.0 * (4.0 / 10.0) + 41.0 * (6.0 / 10.0);
-  const Vector3 expected = unitVector(ra * f, dec * f);
+  const sphere::Vector3 expected = sphere::unitVector(ra * f, dec * f);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(s.list.radiants[1].direction[i], expected[i], 1e-15);
 }
 

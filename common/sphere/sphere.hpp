@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace showerid {
+namespace sphere {
 
 using Vector3 = std::array<double, 3>;
 
@@ -25,4 +25,4 @@ UnitNormal unitNormal(const Vector3& a, const Vector3& b);
 // Angle between two unit vectors, degrees, 0 to 180.
 double angleBetween(const Vector3& a, const Vector3& b);
 
-}  // namespace showerid
+}  // namespace sphere

@@ -3,12 +3,12 @@
 // Every sum below is formed in the order written: results are printed to one decimal and the
 // order of the floating-point operations decides the last digit in borderline cases.
 
-#include "showerid/association/sphere.hpp"
+#include "common/sphere/sphere.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace showerid {
+namespace sphere {
 
 // Given:
 //   longitude  right ascension (or local sidereal time), radians
@@ -59,4 +59,4 @@ double angleBetween(const Vector3& a, const Vector3& b) {
   return std::atan2(std::sqrt(1.0 - cosine * cosine), cosine) / radiansPerDegree;
 }
 
-}  // namespace showerid
+}  // namespace sphere
