@@ -1,0 +1,20 @@
+#include "common/output/svg_number.hpp"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace meteor_output {
+
+void appendSvgNumber(std::string& out, double value) {
+  std::array<char, 64> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, 2);
+  std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+  while (text.back() == '0') text.remove_suffix(1);
+  if (text.back() == '.') text.remove_suffix(1);
+  if (text == "-0") text = "0";
+  out += text;
+}
+
+}  // namespace meteor_output

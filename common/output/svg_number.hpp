@@ -1,0 +1,13 @@
+// Numbers in SVG attributes (coordinates, lengths): at most two decimals, trailing zeros and a
+// trailing point dropped, never "-0", independent of the C locale.  A hundredth of a pixel is
+// below what any screen or printer shows, and short numbers keep the files small and readable.
+#pragma once
+
+#include <string>
+
+namespace meteor_output {
+
+// Appends 12.5 as "12.5", 3.14159 as "3.14", -0.001 as "0", 40.0 as "40".
+void appendSvgNumber(std::string& out, double value);
+
+}  // namespace meteor_output
