@@ -18,6 +18,7 @@
 #include "bench/observation_file.hpp"
 #include "common/record_io/record_io.hpp"
 #include "showerid/association/associate_meteor.hpp"
+#include "showerid/association/result_records.hpp"
 #include "common/sphere/sphere.hpp"
 #include "showerid/catalogue/catalogue.hpp"
 #include "showerid/catalogue/catalogue_loader.hpp"
@@ -94,10 +95,12 @@ Workload* workload = nullptr;
 
 void associateAll(benchmark::State& state) {
   const Workload& work = *workload;
+  showerid::MeteorOutcome outcome;
   for (auto _ : state) {
     for (const MeteorOfNight& meteor : work.meteors) {
       showerid::associateMeteor(meteor.observation, work.nights[meteor.night],
-                                work.catalogue.corrections);
+                                work.catalogue.corrections, outcome);
+      showerid::writeResultRecords(outcome);
     }
   }
   state.counters["meteors"] = static_cast<double>(work.meteors.size());

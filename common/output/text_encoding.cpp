@@ -88,4 +88,22 @@ void TextDecoder::toUtf8(std::string_view text, std::string& out) {
   }
 }
 
+void TextDecoder::columnsToUtf8(std::string_view text, std::string& out) {
+  if (!isValidUtf8(text)) {
+    // A cut character is the lead byte of a longer sequence and at most two continuation bytes.
+    for (std::size_t cut = 1; cut <= 3 && cut < text.size(); ++cut) {
+      const auto lead = static_cast<unsigned char>(text[text.size() - cut]);
+      if ((lead & 0xC0) == 0x80) continue;
+      const std::size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+      const std::string_view kept = text.substr(0, text.size() - cut);
+      if (needed > cut && isValidUtf8(kept)) {
+        out.assign(kept);
+        return;
+      }
+      break;
+    }
+  }
+  toUtf8(text, out);
+}
+
 }  // namespace meteor_output

@@ -28,6 +28,11 @@ class TextDecoder {
   // Windows-1250.  The five byte values that Windows-1250 leaves unassigned become U+FFFD.
   void toUtf8(std::string_view text, std::string& out);
 
+  // The same for a text cut from a line at a fixed column (a block label, the locality line):
+  // a UTF-8 character that the cut split at the end is dropped, so that the rest still counts
+  // as UTF-8.
+  void columnsToUtf8(std::string_view text, std::string& out);
+
  private:
   void* converter_;  // iconv_t, kept opaque so that the header needs no <iconv.h>
 };

@@ -6,7 +6,6 @@
 
 #include "showerid/association/expected_trail.hpp"
 #include "showerid/association/radiant_evaluation.hpp"
-#include "showerid/association/result_records.hpp"
 #include "showerid/association/trail_geometry.hpp"
 
 namespace showerid {
@@ -42,38 +41,43 @@ ShowerResult showerResultOf(const NightRadiant& radiant, const TrailGeometry& tr
 //   observation  one checked meteor with the sidereal time and latitude of its site
 //   night        the radiants of the meteor's night, in catalogue order
 //   corrections  speed-class values and the length-factor curve
-//
-// Writes nothing when the night has no radiant; a below-horizon record when a trail end is not
-// strictly above the horizon; otherwise one shower record per accepting radiant, in list
-// order (the first with the meteor's own fields), or a sporadic record when none accepts.
-void associateMeteor(MeteorObservation observation, const NightRadiantList& night,
-                     const CorrectionTable& corrections) {
+// Returned:
+//   outcome      NoRadiants when the night has no radiant; BelowHorizon when a trail end is not
+//                strictly above the horizon; otherwise Shower with every accepting radiant in
+//                list order, or Sporadic when none accepts
+void associateMeteor(const MeteorObservation& observation, const NightRadiantList& night,
+                     const CorrectionTable& corrections, MeteorOutcome& outcome) {
+  outcome.observation = observation;
+  outcome.observation.speed = reportedSpeed(observation.speed, corrections);
+  outcome.trailLength = 0.0;
+  outcome.acceptedCount = 0;
   const std::int32_t radiantCount = std::min(night.nightRadiantCount, maxNightRadiants);
-  if (radiantCount <= 0) return;
+  if (radiantCount <= 0) {
+    outcome.verdict = MeteorVerdict::NoRadiants;
+    return;
+  }
 
-  observation.speed = reportedSpeed(observation.speed, corrections);
-  const MeteorDirections directions = meteorDirections(observation);
+  const MeteorDirections directions = meteorDirections(outcome.observation);
   if (!bothEndsAboveHorizon(directions)) {
-    writeBelowHorizonRecord(observation);
+    outcome.verdict = MeteorVerdict::BelowHorizon;
     return;
   }
   const TrailGeometry trail = trailGeometry(directions);
+  outcome.trailLength = trail.trailLength;
 
-  bool written = false;
   for (std::int32_t m = 1; m <= radiantCount; ++m) {
     const NightRadiant& radiant = night.radiants[m];
     const RadiantEvaluation evaluation = evaluateRadiant(trail, radiant);
     if (evaluation.verdict != RadiantVerdict::Accepted) continue;
-    const ShowerResult result = showerResultOf(
-        radiant, trail, evaluation, lengthFactorAt(corrections, observation.magnitude));
-    if (written) {
-      writeNextShowerRecord(result);
-      continue;
-    }
-    writeFirstShowerRecord(observation, trail.trailLength, result);
-    written = true;
+    outcome.acceptedCount += 1;
+    AcceptedRadiant& accepted = outcome.accepted[outcome.acceptedCount];
+    accepted.radiant = m;
+    accepted.result = showerResultOf(radiant, trail, evaluation,
+                                     lengthFactorAt(corrections, observation.magnitude));
+    accepted.correctedDirection = evaluation.correctedDirection;
+    accepted.footPoint = evaluation.footPoint;
   }
-  if (!written) writeSporadicRecord(observation, trail.trailLength);
+  outcome.verdict = outcome.acceptedCount > 0 ? MeteorVerdict::Shower : MeteorVerdict::Sporadic;
 }
 
 }  // namespace showerid

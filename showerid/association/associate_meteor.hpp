@@ -1,8 +1,12 @@
 // The association of one observed meteor with the radiants of its night.
+//
+// The association decides; it writes nothing.  Its outcome is a value that showerid turns into
+// result records (result_records.hpp) and other programs into their own output.
 #pragma once
 
 #include <cstdint>
 
+#include "common/sphere/sphere.hpp"
 #include "showerid/catalogue/catalogue.hpp"
 #include "showerid/catalogue/night_radiants.hpp"
 
@@ -19,10 +23,45 @@ struct MeteorObservation {
   double beginRa = 0.0, beginDec = 0.0, endRa = 0.0, endDec = 0.0;  // degrees
 };
 
-// Writes the meteor's result records to the result file: nothing for an empty night, a
-// below-horizon record, shower records for the accepting radiants, or a sporadic record.
-void associateMeteor(MeteorObservation observation, const NightRadiantList& night,
-                     const CorrectionTable& corrections);
+// One accepted radiant of a meteor, as the result file reports it.
+struct ShowerResult {
+  ShowerCode code = record_io::blankText<3>();
+  std::int32_t angularSpeed = 0;  // degrees per second, rounded
+  double expectedLength = 0.0;    // degrees
+  double pathDistance = 0.0;      // degrees, radiant to the trail's great circle
+  double directionAngle = 0.0;    // degrees, 0 = running straight away from the radiant
+  double beginOffset = 0.0;       // degrees, positive when the foot point lies behind the begin
+  double radiantDistance = 0.0;   // degrees, radiant to the trail's midpoint
+};
+
+struct AcceptedRadiant {
+  std::int32_t radiant = 0;              // its number in the night's radiant list, from 1
+  ShowerResult result;
+  sphere::Vector3 correctedDirection{};  // R', the radiant corrected for zenith attraction
+  sphere::Vector3 footPoint{};           // the point of the trail's circle nearest R'
+};
+
+enum class MeteorVerdict {
+  NoRadiants,    // the night has no active radiant: no record at all
+  BelowHorizon,  // a trail end is not strictly above the horizon
+  Sporadic,      // no radiant accepted the meteor
+  Shower,        // one or more radiants accepted it
+};
+
+struct MeteorOutcome {
+  MeteorVerdict verdict = MeteorVerdict::NoRadiants;
+  // The meteor with its speed as reported: a letter class replaced by its value.
+  MeteorObservation observation;
+  double trailLength = 0.0;  // degrees; set for Sporadic and Shower
+  std::int32_t acceptedCount = 0;
+  // The accepted radiants in list order; entries beyond acceptedCount are stale.
+  OneBasedTable<AcceptedRadiant, maxNightRadiants> accepted;
+};
+
+// Fills `outcome` (kept by the caller from meteor to meteor, so that the table of accepted
+// radiants is not built anew for each one).
+void associateMeteor(const MeteorObservation& observation, const NightRadiantList& night,
+                     const CorrectionTable& corrections, MeteorOutcome& outcome);
 
 // The length-factor curve evaluated at a magnitude.
 double lengthFactorAt(const CorrectionTable& corrections, double magnitude);

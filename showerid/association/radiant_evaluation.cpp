@@ -23,7 +23,8 @@ bool hasRadius(std::int16_t radiusClass) {
 // its vertical circle.  A radiant exactly in the zenith has no vertical circle (P and H are zero
 // vectors); it keeps its own direction.
 sphere::Vector3 correctedDirectionOf(const sphere::Vector3& radiant, const sphere::Vector3& zenith,
-                             const sphere::UnitNormal& towardRadiant, double correctedZenithDistance) {
+                                     const sphere::UnitNormal& towardRadiant,
+                                     double correctedZenithDistance) {
   if (towardRadiant.s == 0.0) return radiant;
   const sphere::Vector3 horizonPoint = sphere::unitNormal(towardRadiant.c, zenith).c;  // H
   const double angle = correctedZenithDistance * sphere::radiansPerDegree;
@@ -42,7 +43,9 @@ bool measureMovingMeteor(const TrailGeometry& trail, RadiantEvaluation& evaluati
   const sphere::Vector3& begin = trail.ends.begin;                 // B
   const sphere::UnitNormal q = sphere::unitNormal(pole, radiant);
   if (q.s < lowestCircleSine) return false;
-  const sphere::Vector3 foot = sphere::unitNormal(q.c, pole).c;  // F, the point of the trail's circle nearest R'
+  // F, the point of the trail's circle nearest R'.
+  const sphere::Vector3 foot = sphere::unitNormal(q.c, pole).c;
+  evaluation.footPoint = foot;
 
   double beginOffset = sphere::angleBetween(begin, foot);
   const sphere::Vector3 g = sphere::unitNormal(foot, begin).c;
@@ -61,6 +64,7 @@ void measureStationaryMeteor(const TrailGeometry& trail, RadiantEvaluation& eval
   evaluation.radiantDistance = sphere::angleBetween(evaluation.correctedDirection, trail.midpoint);
   evaluation.beginOffset = 0.0;
   evaluation.pathDistance = evaluation.radiantDistance;
+  evaluation.footPoint = trail.midpoint;
 }
 
 }  // namespace

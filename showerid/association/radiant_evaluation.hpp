@@ -33,6 +33,8 @@ struct RadiantEvaluation {
   double pathDistance = 0.0;             // p, degrees, from R' to the trail's great circle
   double beginOffset = 0.0;              // b, degrees, foot point behind the begin point > 0
   double directionAngle = 0.0;           // psi, degrees, 0 = straight away from the radiant
+  sphere::Vector3 footPoint{};           // F, the point of the trail's circle nearest R' (for a
+                                         // stationary meteor: the meteor itself)
 };
 
 // Zenith correction delta z, radians, of a radiant at geometric zenith distance z (radians) for

@@ -63,4 +63,22 @@ void writeBelowHorizonRecord(const MeteorObservation& observation) {
                           "Meteor pod obzorem"});
 }
 
+void writeResultRecords(const MeteorOutcome& outcome) {
+  switch (outcome.verdict) {
+    case MeteorVerdict::NoRadiants:
+      return;
+    case MeteorVerdict::BelowHorizon:
+      writeBelowHorizonRecord(outcome.observation);
+      return;
+    case MeteorVerdict::Sporadic:
+      writeSporadicRecord(outcome.observation, outcome.trailLength);
+      return;
+    case MeteorVerdict::Shower:
+      writeFirstShowerRecord(outcome.observation, outcome.trailLength, outcome.accepted[1].result);
+      for (std::int32_t m = 2; m <= outcome.acceptedCount; ++m)
+        writeNextShowerRecord(outcome.accepted[m].result);
+      return;
+  }
+}
+
 }  // namespace showerid

@@ -9,17 +9,6 @@
 
 namespace showerid {
 
-// One accepted radiant of a meteor.
-struct ShowerResult {
-  ShowerCode code = record_io::blankText<3>();
-  std::int32_t angularSpeed = 0;  // degrees per second, rounded
-  double expectedLength = 0.0;    // degrees
-  double pathDistance = 0.0;      // degrees, radiant to the trail's great circle
-  double directionAngle = 0.0;    // degrees, 0 = running straight away from the radiant
-  double beginOffset = 0.0;       // degrees, positive when the foot point lies behind the begin
-  double radiantDistance = 0.0;   // degrees, radiant to the trail's midpoint
-};
-
 // The time as the decimal number hhmmss: 8130 s gives 21530.
 std::int32_t clockTime(std::int32_t timeSeconds);
 
@@ -37,5 +26,10 @@ void writeSporadicRecord(const MeteorObservation& observation, double trailLengt
 // The meteor's fields up to the speed and "Meteor pod obzorem": a trail end is not above the
 // horizon.
 void writeBelowHorizonRecord(const MeteorObservation& observation);
+
+// The records of one meteor's outcome: none for a night without radiants, the below-horizon
+// record, the sporadic record, or the first shower record followed by one further record per
+// accepted radiant.
+void writeResultRecords(const MeteorOutcome& outcome);
 
 }  // namespace showerid

@@ -6,11 +6,13 @@
 // free-form numbers.  Loading runs in three phases (shower records, position blocks,
 // corrections).  Within a phase every faulty record is reported and the phase fails when it
 // ends, so one run lists all faults of the phase; unreadable files, data that end too early and
-// overflowing tables stop at once.  Every stop ends the run with "Err Init".
+// overflowing tables stop at once.  Every stop ends the load as failed (showerid then ends
+// the run with "Err Init").
 
 #include "showerid/catalogue/catalogue_loader.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/record_io/record_io.hpp"
@@ -24,8 +26,6 @@ namespace {
 using record_io::Layout;
 using record_io::ReadResult;
 
-constexpr std::string_view showerFileName = "roje.tab";
-constexpr std::string_view correctionFileName = "roje.kor";
 constexpr std::string_view initStopWord = "Err Init";
 
 // Days a radiant position may lie before the first or after the last day of activity.
@@ -44,25 +44,32 @@ constexpr std::int32_t minLengthFactorPoints = 2;
 // Everything a phase needs to know about the run so far.
 struct LoaderState {
   Catalogue& catalogue;
+  const CatalogueFiles& files;
+  CatalogueMessages& messages;
   bool loadFailed = false;
 };
 
-[[noreturn]] void stopWith(std::string_view message) {
-  record_io::writeMessage({message});
-  record_io::stopRun(initStopWord);
+// Thrown by a fault that ends the load; readCatalogue catches it.
+struct LoadStopped {};
+
+[[noreturn]] void stopWith(LoaderState& state, std::string_view message) {
+  state.messages.message(message);
+  throw LoadStopped{};
 }
 
 void reportShower(LoaderState& state, std::string_view message, const ShowerCode& code) {
-  record_io::writeMessage({message, record_io::view(code)});
+  std::string line(message);
+  line += record_io::view(code);
+  state.messages.message(line);
   state.loadFailed = true;
 }
 
-[[noreturn]] void stopWithShowerFileError() {
-  stopWith(" Chyba cteni souboru \"roje.tab\"!");
+[[noreturn]] void stopWithShowerFileError(LoaderState& state) {
+  stopWith(state, " Chyba cteni souboru \"roje.tab\"!");
 }
 
-[[noreturn]] void stopWithCorrectionFileError() {
-  stopWith(" Chyba cteni souboru \"roje.kor\"!");
+[[noreturn]] void stopWithCorrectionFileError(LoaderState& state) {
+  stopWith(state, " Chyba cteni souboru \"roje.kor\"!");
 }
 
 bool isBlank(const ShowerCode& code) {
@@ -134,7 +141,7 @@ void takeShowerRecord(LoaderState& state, const ShowerRecord& record) {
     reportShower(state, " Chybna trida polomeru u roje ", record.code);
     return;
   }
-  if (showers.showerCount == maxShowers) stopWith(" Preplneni seznamu roju!");
+  if (showers.showerCount == maxShowers) stopWith(state, " Preplneni seznamu roju!");
 
   showers.showerCount += 1;
   ShowerEntry& entry = showers.entries[showers.showerCount];
@@ -153,14 +160,14 @@ void loadShowerRecords(LoaderState& state) {
   ShowerRecord record;
   for (;;) {
     const ReadResult result = readShowerRecord(record);
-    if (result == ReadResult::EndOfFile) stopWith(" Neuplna data prve faze inicialisace!");
-    if (result == ReadResult::Fault) stopWithShowerFileError();
+    if (result == ReadResult::EndOfFile) stopWith(state, " Neuplna data prve faze inicialisace!");
+    if (result == ReadResult::Fault) stopWithShowerFileError(state);
     // The record with a blank code ends the section; its numeric columns were converted like
     // those of any other record.
     if (isBlank(record.code)) break;
     takeShowerRecord(state, record);
   }
-  if (state.loadFailed) stopWith(" Chyby prve faze inicialisace!");
+  if (state.loadFailed) stopWith(state, " Chyby prve faze inicialisace!");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -241,7 +248,7 @@ void takePosition(LoaderState& state, BlockState& block, const BlockRecord& reco
     return;
   }
   list.positionTotal += 1;
-  if (list.positionTotal > maxRadiantPositions) stopWith(" Preplneni seznamu poloh!");
+  if (list.positionTotal > maxRadiantPositions) stopWith(state, " Preplneni seznamu poloh!");
 
   if (block.blockPositionCount == 0) {
     entry.firstPosition = list.positionTotal;
@@ -282,7 +289,7 @@ void loadPositionBlocks(LoaderState& state) {
   BlockRecord record;
   for (;;) {
     const ReadResult result = readBlockRecord(record);
-    if (result == ReadResult::Fault) stopWithShowerFileError();
+    if (result == ReadResult::Fault) stopWithShowerFileError(state);
     if (result == ReadResult::EndOfFile) break;
     if (record.dayOfMonth == 0) {
       takeHeader(state, block, record.codeOrMonth);
@@ -293,8 +300,8 @@ void loadPositionBlocks(LoaderState& state) {
     takePosition(state, block, record);
   }
   finishBlocks(state, block);
-  if (state.loadFailed) stopWith(" Chyby druhe faze nebo neuplna data inicialisace!");
-  if (!record_io::closeUnit(catalogueUnit)) stopWithShowerFileError();
+  if (state.loadFailed) stopWith(state, " Chyby druhe faze nebo neuplna data inicialisace!");
+  if (!record_io::closeUnit(catalogueUnit)) stopWithShowerFileError(state);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,8 +316,8 @@ void loadSpeedClassValues(LoaderState& state) {
     // Read straight into the table: a value left empty keeps what the table holds.
     std::int32_t& value = corrections.speedClassValues[j];
     const ReadResult result = record_io::readValues(catalogueUnit, {value});
-    if (result == ReadResult::EndOfFile) stopWith(" Neuplna data treti faze inicialisace!");
-    if (result == ReadResult::Fault) stopWithCorrectionFileError();
+    if (result == ReadResult::EndOfFile) stopWith(state, " Neuplna data treti faze inicialisace!");
+    if (result == ReadResult::Fault) stopWithCorrectionFileError(state);
     if (value <= previousValue) state.loadFailed = true;
     previousValue = value;
   }
@@ -331,7 +338,7 @@ void loadLengthFactorCurve(LoaderState& state) {
   for (;;) {
     const ReadResult result = record_io::readValues(catalogueUnit, {magnitude, factor});
     if (result == ReadResult::EndOfFile) break;
-    if (result == ReadResult::Fault) stopWithCorrectionFileError();
+    if (result == ReadResult::Fault) stopWithCorrectionFileError(state);
     if (!(magnitude > previousMagnitude) || !(factor < previousFactor)) state.loadFailed = true;
     if (factor < 0.0) {
       state.loadFailed = true;
@@ -346,30 +353,51 @@ void loadLengthFactorCurve(LoaderState& state) {
     previousMagnitude = magnitude;
     previousFactor = factor;
   }
-  if (!record_io::closeUnit(catalogueUnit)) stopWithCorrectionFileError();
+  if (!record_io::closeUnit(catalogueUnit)) stopWithCorrectionFileError(state);
   corrections.lengthFactorPointCount = pointCount;
 }
 
 void loadCorrections(LoaderState& state) {
   state.loadFailed = false;
-  if (!record_io::openForReading(catalogueUnit, correctionFileName)) stopWithCorrectionFileError();
+  if (!record_io::openForReading(catalogueUnit, state.files.correctionFile))
+    stopWithCorrectionFileError(state);
   loadSpeedClassValues(state);
   loadLengthFactorCurve(state);
   if (state.catalogue.corrections.lengthFactorPointCount < minLengthFactorPoints)
-    stopWith(" Neuplna data treti faze inicialisace!");
-  if (state.loadFailed) stopWith(" Chyby treti faze nebo neuplna data inicialisace!");
+    stopWith(state, " Neuplna data treti faze inicialisace!");
+  if (state.loadFailed) stopWith(state, " Chyby treti faze nebo neuplna data inicialisace!");
 }
+
+// The console of showerid: every message on a line of its own, and "Err Init" after a fault.
+class ConsoleMessages final : public CatalogueMessages {
+ public:
+  void message(std::string_view text) override { record_io::writeMessage({text}); }
+};
 
 }  // namespace
 
+bool readCatalogue(Catalogue& catalogue, const CatalogueFiles& files,
+                   CatalogueMessages& messages) {
+  LoaderState state{catalogue, files, messages};
+  try {
+    messages.message(" Inicializace dat roju");
+    if (!record_io::openForReading(catalogueUnit, files.showerFile))
+      stopWithShowerFileError(state);
+    loadShowerRecords(state);
+    loadPositionBlocks(state);
+    loadCorrections(state);
+    messages.message(" Konec inicializace");
+    return true;
+  } catch (const LoadStopped&) {
+    // Both files are read through the same unit; the one open at the fault is let go.
+    record_io::closeUnit(catalogueUnit);
+    return false;
+  }
+}
+
 void loadCatalogue(Catalogue& catalogue) {
-  record_io::writeMessage({" Inicializace dat roju"});
-  LoaderState state{catalogue};
-  if (!record_io::openForReading(catalogueUnit, showerFileName)) stopWithShowerFileError();
-  loadShowerRecords(state);
-  loadPositionBlocks(state);
-  loadCorrections(state);
-  record_io::writeMessage({" Konec inicializace"});
+  ConsoleMessages console;
+  if (!readCatalogue(catalogue, CatalogueFiles{}, console)) record_io::stopRun(initStopWord);
 }
 
 }  // namespace showerid

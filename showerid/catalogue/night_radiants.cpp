@@ -31,19 +31,6 @@ Activity activityOn(const ShowerEntry& shower, std::int32_t nightDayNumber) {
   return {};
 }
 
-void writeRadiantLine(std::int32_t entry, const BlockLabel& blockLabel, const ShowerCode& code,
-                      const RadiantOnDay& radiant) {
-  static const record_io::Layout firstRadiantLine{"/,1X,A20,3X,A3,2I5"};
-  static const record_io::Layout furtherRadiantLine{"24X,A3,2I5"};
-  if (entry == 1) {
-    record_io::writeRecord(resultUnit, firstRadiantLine,
-                           {blockLabel, code, radiant.roundedRa, radiant.roundedDec});
-    return;
-  }
-  record_io::writeRecord(resultUnit, furtherRadiantLine,
-                         {code, radiant.roundedRa, radiant.roundedDec});
-}
-
 }  // namespace
 
 // Given:
@@ -51,24 +38,13 @@ void writeRadiantLine(std::int32_t entry, const BlockLabel& blockLabel, const Sh
 //   nightDayNumber  day of the year of the night's evening date, 1 January = 1, compared with
 //                   the catalogue's day numbers (1 January = 0) as it stands: the night counts as
 //                   the calendar day after its evening date
-//   blockLabel      columns 1-20 of the block's header line
 // Returned:
 //   list            the first 40 active showers in catalogue order, with their radiant
-//                   directions for the night
-//
-// Shows the block label on the console and writes the night's radiant listing to the result
-// file: an empty line, then one line per listed radiant (or the no-radiant line), then the
-// overflow line when more than 40 showers are active.
-void selectNightRadiants(const Catalogue& catalogue, std::int32_t nightDayNumber,
-                         const BlockLabel& blockLabel, NightRadiantList& list) {
-  static const record_io::Layout consoleLabel{"1X,A"};
-  static const record_io::Layout noRadiantLine{"/,1X,A20,3X,A"};
-  static const record_io::Layout manyRadiantsLine{"24X,'Many radiants'"};
-
-  record_io::writeRecord(record_io::consoleUnit, consoleLabel, {blockLabel});
-
+//                   directions for the night; manyRadiants when more were active
+void findNightRadiants(const Catalogue& catalogue, std::int32_t nightDayNumber,
+                       NightRadiantList& list) {
   list.nightRadiantCount = 0;
-  bool manyRadiants = false;
+  list.manyRadiants = false;
   const ShowerTable& showers = catalogue.showers;
   for (std::int32_t shower = 1; shower <= showers.showerCount; ++shower) {
     const ShowerEntry& entry = showers.entries[shower];
@@ -76,25 +52,52 @@ void selectNightRadiants(const Catalogue& catalogue, std::int32_t nightDayNumber
     if (!activity.active) continue;
     if (list.nightRadiantCount == maxNightRadiants) {
       // Counted as active, but the list is full: only the overflow line tells of it.
-      manyRadiants = true;
+      list.manyRadiants = true;
       continue;
     }
     list.nightRadiantCount += 1;
-    const std::int32_t m = list.nightRadiantCount;
-    NightRadiant& radiant = list.radiants[m];
+    NightRadiant& radiant = list.radiants[list.nightRadiantCount];
     radiant.code = entry.code;
     radiant.radiusClass = entry.radiusClass;
     radiant.velocity = static_cast<double>(entry.velocity);
-
-    const RadiantOnDay position = radiantOnDay(catalogue, shower, activity.evaluationDay);
-    radiant.direction =
-        sphere::unitVector(position.ra * sphere::radiansPerDegree, position.dec * sphere::radiansPerDegree);
-    writeRadiantLine(m, blockLabel, radiant.code, position);
+    radiant.position = radiantOnDay(catalogue, shower, activity.evaluationDay);
+    radiant.direction = sphere::unitVector(radiant.position.ra * sphere::radiansPerDegree,
+                                           radiant.position.dec * sphere::radiansPerDegree);
   }
+}
 
+void writeNightRadiantListing(const BlockLabel& blockLabel, const NightRadiantList& list) {
+  static const record_io::Layout firstRadiantLine{"/,1X,A20,3X,A3,2I5"};
+  static const record_io::Layout furtherRadiantLine{"24X,A3,2I5"};
+  static const record_io::Layout noRadiantLine{"/,1X,A20,3X,A"};
+  static const record_io::Layout manyRadiantsLine{"24X,'Many radiants'"};
+
+  for (std::int32_t m = 1; m <= list.nightRadiantCount; ++m) {
+    const NightRadiant& radiant = list.radiants[m];
+    const RadiantOnDay& position = radiant.position;
+    if (m == 1) {
+      record_io::writeRecord(resultUnit, firstRadiantLine,
+                             {blockLabel, radiant.code, position.roundedRa, position.roundedDec});
+      continue;
+    }
+    record_io::writeRecord(resultUnit, furtherRadiantLine,
+                           {radiant.code, position.roundedRa, position.roundedDec});
+  }
   if (list.nightRadiantCount == 0)
     record_io::writeRecord(resultUnit, noRadiantLine, {blockLabel, "Not radiant selected"});
-  if (manyRadiants) record_io::writeRecord(resultUnit, manyRadiantsLine);
+  if (list.manyRadiants) record_io::writeRecord(resultUnit, manyRadiantsLine);
+}
+
+void showBlockLabel(const BlockLabel& blockLabel) {
+  static const record_io::Layout consoleLabel{"1X,A"};
+  record_io::writeRecord(record_io::consoleUnit, consoleLabel, {blockLabel});
+}
+
+void selectNightRadiants(const Catalogue& catalogue, std::int32_t nightDayNumber,
+                         const BlockLabel& blockLabel, NightRadiantList& list) {
+  showBlockLabel(blockLabel);
+  findNightRadiants(catalogue, nightDayNumber, list);
+  writeNightRadiantListing(blockLabel, list);
 }
 
 }  // namespace showerid

@@ -4,13 +4,13 @@
 
 namespace showerid {
 
-void ErrorLog::logBlockFault(const BlockLabel& label, std::string_view text) const {
+void ErrorLog::blockFault(const BlockLabel& label, std::string_view text) {
   static const record_io::Layout blockFaultLine{"1X,A20,2X,A"};
   record_io::writeRecord(unit_, blockFaultLine, {label, text});
 }
 
-void ErrorLog::logMeteorFault(const BlockLabel& label, std::int32_t meteorNumber,
-                              std::string_view faultCode) const {
+void ErrorLog::meteorFault(const BlockLabel& label, std::int32_t meteorNumber,
+                           std::string_view faultCode) {
   static const record_io::Layout meteorFaultLine{"1X,A20,2X,'M',I4,2X,A3"};
   record_io::writeRecord(unit_, meteorFaultLine, {label, meteorNumber, faultCode});
 }

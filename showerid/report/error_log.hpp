@@ -12,19 +12,20 @@
 #include <string_view>
 
 #include "showerid/catalogue/night_radiants.hpp"
+#include "showerid/report/report_faults.hpp"
 #include "showerid/units.hpp"
 
 namespace showerid {
 
-class ErrorLog {
+class ErrorLog final : public ReportFaultListener {
  public:
   explicit ErrorLog(int unit = errorLogUnit) : unit_(unit) {}
 
-  void logBlockFault(const BlockLabel& label, std::string_view text) const;
+  void blockFault(const BlockLabel& label, std::string_view text) override;
 
   // A meteor number wider than four columns is written as "****".
-  void logMeteorFault(const BlockLabel& label, std::int32_t meteorNumber,
-                      std::string_view faultCode) const;
+  void meteorFault(const BlockLabel& label, std::int32_t meteorNumber,
+                   std::string_view faultCode) override;
 
  private:
   int unit_;

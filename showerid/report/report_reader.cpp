@@ -36,7 +36,7 @@ ReportEvent ReportReader::next() {
     const record_io::ReadResult read = record_io::readRecord(unit_, lineLayout, {line});
     if (read == record_io::ReadResult::EndOfFile) return onEndOfFile();
     if (read == record_io::ReadResult::Fault) {
-      log_.logBlockFault(label_, readFault);
+      faults_.blockFault(label_, readFault);
       return end(EndKind::Unreadable);
     }
 
@@ -61,7 +61,7 @@ std::optional<ReportEvent> ReportReader::onLine(LineClass lineClass, const Repor
         return std::nullopt;
       }
       // A second "=" separator is taken as the start of the block; a "-" one drops it.
-      log_.logBlockFault(label_, missingHeader);
+      faults_.blockFault(label_, missingHeader);
       if (lineClass == LineClass::ListSeparator) state_ = ReaderState::SeekBlock;
       return std::nullopt;
 
@@ -70,7 +70,7 @@ std::optional<ReportEvent> ReportReader::onLine(LineClass lineClass, const Repor
         state_ = ReaderState::SeekMeteorList;
         return acceptLocality(line);
       }
-      log_.logBlockFault(label_, missingLocality);
+      faults_.blockFault(label_, missingLocality);
       state_ = lineClass == LineClass::BlockSeparator ? ReaderState::ExpectHeader
                                                       : ReaderState::SeekBlock;
       return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<ReportEvent> ReportReader::onLine(LineClass lineClass, const Repor
         return MeteorListOpened{};
       }
       if (lineClass == LineClass::BlockSeparator) {
-        log_.logBlockFault(label_, missingMeteorData);
+        faults_.blockFault(label_, missingMeteorData);
         state_ = ReaderState::ExpectHeader;
       }
       return std::nullopt;
@@ -103,7 +103,7 @@ std::optional<ReportEvent> ReportReader::onMeteorLine(const ReportLine& line) {
 
   const MeteorLineCheck check = checkMeteorLine(line, meteorCounter_);
   if (!check.faultCode.empty()) {
-    log_.logMeteorFault(label_, meteorCounter_, check.faultCode);
+    faults_.meteorFault(label_, meteorCounter_, check.faultCode);
     return std::nullopt;
   }
   return MeteorRead{check.meteor};
@@ -112,7 +112,7 @@ std::optional<ReportEvent> ReportReader::onMeteorLine(const ReportLine& line) {
 ReportEvent ReportReader::onEndOfFile() {
   // Only right after a "=" separator is the end of the report the orderly one.
   if (state_ == ReaderState::ExpectHeader) return end(EndKind::Complete);
-  log_.logBlockFault(label_, incompleteReport);
+  faults_.blockFault(label_, incompleteReport);
   return end(EndKind::Incomplete);
 }
 
@@ -131,10 +131,11 @@ void ReportReader::acceptHeader(const ReportLine& line) {
   const bool converted = read == record_io::ReadResult::Done;
   header_.dateFault = !converted || !checkNightDate(header_.year, header_.month,
                                                     header_.firstDay, header_.secondDay);
-  if (header_.dateFault) log_.logBlockFault(label_, wrongDate);
+  if (header_.dateFault) faults_.blockFault(label_, wrongDate);
 }
 
 BlockOpened ReportReader::acceptLocality(const ReportLine& line) {
+  header_.localityLine = line;
   const auto position = findStationPosition(record_io::view(line));
   if (position) {
     header_.latitudeSeconds = position->latitudeSeconds;
@@ -145,7 +146,7 @@ BlockOpened ReportReader::acceptLocality(const ReportLine& line) {
     header_.positionFault = true;
     header_.latitudeSeconds = 0;
     header_.longitudeSeconds = 0;
-    log_.logBlockFault(label_, wrongPosition);
+    faults_.blockFault(label_, wrongPosition);
   }
   return BlockOpened{header_};
 }

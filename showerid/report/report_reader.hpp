@@ -6,7 +6,8 @@
 // The next "=" separator ends the block and opens the next one.  The report ends in order only
 // when its end comes right after a "=" separator.
 //
-// The reader logs every fault it finds to the error log and goes on; only the end of the
+// The reader hands every fault it finds to its fault listener (the error log, in showerid) and
+// goes on; only the end of the
 // report and a line that cannot be read end the walk.
 #pragma once
 
@@ -15,7 +16,7 @@
 #include <variant>
 
 #include "showerid/catalogue/night_radiants.hpp"
-#include "showerid/report/error_log.hpp"
+#include "showerid/report/report_faults.hpp"
 #include "showerid/report/meteor_line.hpp"
 #include "showerid/units.hpp"
 
@@ -29,6 +30,8 @@ struct BlockHeader {
   // Arc-seconds, north and east positive; both 0 when the position could not be found.
   std::int32_t latitudeSeconds = 0, longitudeSeconds = 0;
   bool positionFault = false;
+  // The locality line as read, columns 1-80.
+  ReportLine localityLine = record_io::blankText<80>();
 };
 
 enum class EndKind { Complete, Incomplete, Unreadable };
@@ -50,8 +53,10 @@ enum class ReaderState { SeekBlock, ExpectHeader, ExpectLocality, SeekMeteorList
 
 class ReportReader {
  public:
-  // Reads the report from `unit` (bound to its file by the first read) and logs to `log`.
-  explicit ReportReader(const ErrorLog& log, int unit = reportUnit) : log_(log), unit_(unit) {}
+  // Reads the report from `unit` (bound to its file by the first read) and hands its faults to
+  // `faults`.
+  explicit ReportReader(ReportFaultListener& faults, int unit = reportUnit)
+      : faults_(faults), unit_(unit) {}
 
   // Reads as many lines as the next event needs.  After ReportEnded every further call
   // returns the same end without reading.
@@ -71,7 +76,7 @@ class ReportReader {
   BlockOpened acceptLocality(const ReportLine& line);
   ReportEvent end(EndKind kind);
 
-  const ErrorLog& log_;
+  ReportFaultListener& faults_;
   int unit_;
   ReaderState state_ = ReaderState::SeekBlock;
   bool ended_ = false;

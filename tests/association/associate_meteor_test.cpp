@@ -1,5 +1,6 @@
 // What associateMeteor writes to the result file for one meteor.
 #include "showerid/association/associate_meteor.hpp"
+#include "showerid/association/result_records.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,11 @@ NightRadiantList nightOf(const std::vector<NightRadiant>& radiants) {
 std::string resultOf(const MeteorObservation& meteor, const std::vector<NightRadiant>& radiants) {
   const NightRadiantList night = nightOf(radiants);
   const capture::Captured out = capture::captureRecords(
-      [&] { associateMeteor(meteor, night, reference_meteor::corrections()); });
+      [&] {
+        MeteorOutcome outcome;
+        associateMeteor(meteor, night, reference_meteor::corrections(), outcome);
+        writeResultRecords(outcome);
+      });
   EXPECT_TRUE(out.childEndedNormally);
   if (!out.resultWritten) return "(no result file)";
   return out.result;

@@ -70,7 +70,7 @@ Outcome runReader(const char* report, std::size_t reportSize, int extraCalls = 0
   if (report != nullptr) scratch::writeFile(dir / "report.txt", std::string(report, reportSize));
 
   const int status = scratch::runInChild(dir, {"report.txt", "log.txt"}, [extraCalls] {
-    const ErrorLog errorLog;
+    ErrorLog errorLog;
     ReportReader reader(errorLog);
     std::ofstream events("events.txt", std::ios::binary);
     for (;;) {
