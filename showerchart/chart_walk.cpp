@@ -4,6 +4,7 @@
 #include "common/record_io/record_io.hpp"
 #include "showerchart/chart_centre.hpp"
 #include "showerchart/decimal_text.hpp"
+#include "showerchart/output_fault.hpp"
 #include "showerid/association/radiant_evaluation.hpp"
 
 namespace showerchart {
@@ -199,6 +200,7 @@ void ChartWalk::flushRows(bool always) {
   if (!always && rows_.size() < rowBufferSize) return;
   csv_.write(rows_);
   rows_.clear();
+  if (csv_.failed()) throw OutputFault("cannot write " + csv_.error());
 }
 
 }  // namespace showerchart

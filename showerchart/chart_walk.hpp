@@ -48,7 +48,8 @@ class ChartWalk final : public showerid::ReportClient, public showerid::ReportFa
   void meteorFault(const showerid::BlockLabel& label, std::int32_t meteorNumber,
                    std::string_view faultCode) override;
 
-  // Ends the last night and writes out the rest of the rows.
+  // Ends the last night and writes out the rest of the rows.  A row that cannot be written
+  // throws OutputFault, here and in the events.
   void finish();
 
   const ChartTotals& totals() const { return totals_; }
