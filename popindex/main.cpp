@@ -1,0 +1,175 @@
+// popindex: the population index r of every shower in the tables magdist wrote, with its
+// standard error, on the console and optionally as CSV and as one SVG chart per section.
+//
+//   popindex [--lm L] [--csv FILE] [--svg DIR] TABLES
+//
+// Exit status: 0 done; 1 a file that cannot be read or written, or that is not magdist's
+// tables; 2 a usage error.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "common/cli/command_line.hpp"
+#include "common/output/replaced_file.hpp"
+#include "popindex/console_report.hpp"
+#include "popindex/csv_report.hpp"
+#include "popindex/magdist_tables.hpp"
+#include "popindex/section_chart.hpp"
+#include "popindex/shower_estimate.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view programName = "popindex";
+
+struct Options {
+  std::string tablesPath;
+  std::optional<double> limitingMagnitude;
+  std::string csvPath;
+  std::string svgFolder;
+};
+
+// One line on the standard error stream; the status of a file fault.
+int fileFault(const std::string& message) {
+  std::cerr << programName << ": " << message << '\n';
+  return meteor_cli::fileFaultStatus;
+}
+
+// The whole file, or the cause why it cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path, std::string& cause) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    cause = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      cause = std::strerror(errno);
+      ::close(descriptor);
+      return std::nullopt;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(descriptor);
+  return text;
+}
+
+std::string faultText(const std::string& path, const popindex::TablesFault& fault) {
+  std::string text = path + ": ";
+  if (fault.line > 0) text += "line " + std::to_string(fault.line) + ": ";
+  return text + fault.what;
+}
+
+bool makeFolder(const std::string& folder, std::string& cause) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (!error && fs::is_directory(folder, error)) return true;
+  cause = error ? error.message() : std::strerror(ENOTDIR);
+  return false;
+}
+
+struct OutputFile {
+  fs::path path;
+  std::string bytes;
+};
+
+std::vector<OutputFile> outputFiles(const Options& options,
+                                    const std::vector<popindex::SectionEstimates>& sections) {
+  std::vector<OutputFile> files;
+  if (!options.csvPath.empty()) files.push_back({options.csvPath, popindex::csvReport(sections)});
+  if (options.svgFolder.empty()) return files;
+  for (const popindex::SectionEstimates& section : sections) {
+    if (section.section->showers.empty()) continue;  // no tables, no tag: nothing to draw
+    files.push_back({fs::path(options.svgFolder) / popindex::chartFileName(section),
+                     popindex::sectionChart(section)});
+  }
+  return files;
+}
+
+// Writes every file under a temporary name first and renames them only when all were written,
+// so that a fault leaves none of them half-written.  The cause of the first fault, or empty.
+std::string writeAll(const std::vector<OutputFile>& files) {
+  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> written;
+  for (const OutputFile& file : files) {
+    written.push_back(std::make_unique<meteor_output::ReplacedFile>(file.path));
+    written.back()->write(file.bytes);
+    if (written.back()->failed()) return written.back()->error();
+  }
+  for (const auto& file : written) {
+    if (!file->commit()) return file->error();
+  }
+  return {};
+}
+
+int run(const Options& options) {
+  std::string cause;
+  const std::optional<std::string> text = readWholeFile(options.tablesPath, cause);
+  if (!text) return fileFault(options.tablesPath + ": " + cause);
+  const popindex::TablesReading reading = popindex::readMagdistTables(*text);
+  if (reading.fault) return fileFault(faultText(options.tablesPath, *reading.fault));
+
+  const std::vector<popindex::SectionEstimates> sections =
+      popindex::estimateSections(reading.sections, options.limitingMagnitude);
+
+  if (!options.svgFolder.empty() && !makeFolder(options.svgFolder, cause))
+    return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
+  const std::string writeFault = writeAll(outputFiles(options, sections));
+  if (!writeFault.empty()) return fileFault(writeFault);
+
+  std::cout << popindex::consoleReport(sections);
+  std::cout.flush();
+  if (!std::cout) return fileFault("standard output: cannot be written");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "The population index r of every shower in a table file of magdist, fitted by maximum "
+      "likelihood to the whole-magnitude counts with the perception probabilities of "
+      "Koschack & Rendtel (1990), with its standard error.",
+      std::string(programName)};
+  meteor_cli::addVersionFlag(app);
+  Options options;
+  double givenLimit = 0.0;
+  app.add_option("TABLES", options.tablesPath, "The table file magdist wrote")->required();
+  CLI::Option* limitOption =
+      app.add_option("--lm", givenLimit,
+                     "Limiting magnitude of the sections whose title line names none")
+          ->type_name("L")
+          ->check(CLI::Validator(
+              [](std::string& value) {
+                double number = 0.0;
+                if (!CLI::detail::lexical_cast(value, number) || !std::isfinite(number))
+                  return std::string("the limiting magnitude must be a number");
+                return std::string();
+              },
+              "", "finite number"));
+  app.add_option("--csv", options.csvPath, "Also write the results to FILE as CSV")
+      ->type_name("FILE");
+  app.add_option("--svg", options.svgFolder,
+                 "Also draw one chart per section, section-AAA.svg and so on, into DIR "
+                 "(made when missing)")
+      ->type_name("DIR");
+  if (const std::optional<int> status = meteor_cli::parseCommandLine(app, argc, argv))
+    return *status;
+  if (limitOption->count() > 0) options.limitingMagnitude = givenLimit;
+  return run(options);
+}
