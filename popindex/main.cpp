@@ -141,15 +141,14 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{
-      "The population index r of every shower in a table file of magdist, fitted by maximum "
-      "likelihood to the whole-magnitude counts with the perception probabilities of "
-      "Koschack & Rendtel (1990), with its standard error.",
-      std::string(programName)};
+  CLI::App app{"The population index r of every shower in the tables magdist wrote, with its error.",
+               std::string(programName)};
   meteor_cli::addVersionFlag(app);
   Options options;
   double givenLimit = 0.0;
-  app.add_option("TABLES", options.tablesPath, "The table file magdist wrote")->required();
+  app.add_option("TABLES", options.tablesPath, "The table file magdist wrote")
+      ->required()
+      ->type_name("FILE");
   CLI::Option* limitOption =
       app.add_option("--lm", givenLimit,
                      "Limiting magnitude of the sections whose title line names none")
