@@ -175,6 +175,9 @@ void appendHeading(std::string& out, const SectionEstimates& section, std::strin
                                 fixedDecimals(*section.limitingMagnitude, 2) +
                                 "   \u00b7   meteors per whole magnitude, logarithmic scale";
     appendText(out, plotLeft, 72, "font-size=\"12\" fill=\"#555555\"", caption);
+  } else {
+    appendText(out, plotLeft, 72, "font-size=\"12\" fill=\"#555555\"",
+               "No limiting magnitude: name it in the title line (\"LM 6.2\") or give it with --lm.");
   }
 }
 
