@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs both programs on the example data, in a fresh copy of examples/ under the build folder,
+# Runs the programs on the example data, in a fresh copy of examples/ under the build folder,
 # and shows what they print and write.
 set -euo pipefail
 build=${1:-build/release}
@@ -26,5 +26,12 @@ echo "================ magdist magnitudes.txt tables.txt   (columns typed: $(cat
 "$build/magdist/magdist" magnitudes.txt tables.txt < magdist_columns.txt
 echo
 show tables.txt
+
+echo
+echo "================ popindex tables.txt --csv popindex.csv --svg popindex-charts"
+"$build/popindex/popindex" tables.txt --csv popindex.csv --svg popindex-charts
+show popindex.csv
+echo "---------------- the charts of popindex, one per section:"
+for chart in popindex-charts/*.svg; do echo "$demo/$chart"; done
 echo
 echo "The files are in $demo"
