@@ -1,0 +1,62 @@
+// Sampling of a great-circle arc (spherical linear interpolation).
+//
+// Given:
+//   from, to  unit vectors
+// Returned (appended to `points`):
+//   n + 1 unit vectors P(k) = from cos(k t / n) + u sin(k t / n), k = 0 .. n, where t is the
+//   angle from `from` to `to`, u the unit vector at right angles to `from` in the plane of the
+//   two, towards `to`, and n the least number of pieces with t / n <= arcStepDegrees.  P(0) and
+//   P(n) are `from` and `to` themselves, not recomputed.
+//
+// The angle comes from atan2(|from x to|, from . to), which keeps its precision for tiny arcs
+// (the arc cosine of the dot product does not); u is (from x to) / |from x to| x from.  Working
+// on vectors, the arc has no seam at right ascension 0h and passes over a pole like anywhere
+// else.  For opposite directions every great circle through them is a shortest way; the one
+// through the pole of the equator (or, from a pole, through right ascension 0h) is taken.
+//
+// Reference: K. Shoemake, Animating rotation with quaternion curves, SIGGRAPH 1985 (slerp).
+#include "showerchart/great_circle_arc.hpp"
+
+#include <cmath>
+
+namespace showerchart {
+
+namespace {
+
+// A unit vector at right angles to `a`, for the arc between opposite directions.
+sphere::Vector3 anyPerpendicular(const sphere::Vector3& a) {
+  const sphere::UnitNormal towardsPole = sphere::unitNormal(sphere::unitNormal(a, {0.0, 0.0, 1.0}).c, a);
+  if (towardsPole.s > 0.0) return towardsPole.c;
+  return {0.0, 1.0, 0.0};  // `a` is a pole: the way through 0h
+}
+
+}  // namespace
+
+void appendGreatCircleArc(const sphere::Vector3& from, const sphere::Vector3& to,
+                          std::vector<sphere::Vector3>& points) {
+  const sphere::UnitNormal normal = sphere::unitNormal(from, to);
+  const double angle = std::atan2(normal.s, sphere::dot(from, to));  // radians, 0 to pi
+  const double step = arcStepDegrees * sphere::radiansPerDegree;
+  const int pieces = angle > step ? static_cast<int>(std::ceil(angle / step)) : 1;
+
+  points.push_back(from);
+  if (pieces > 1) {
+    sphere::Vector3 u{};
+    if (normal.s > 0.0) {
+      const sphere::Vector3& c = normal.c;
+      u = {c[1] * from[2] - c[2] * from[1], c[2] * from[0] - c[0] * from[2],
+           c[0] * from[1] - c[1] * from[0]};
+    } else {
+      u = anyPerpendicular(from);
+    }
+    for (int k = 1; k < pieces; ++k) {
+      const double along = angle * k / pieces;
+      const double cosine = std::cos(along), sine = std::sin(along);
+      points.push_back({from[0] * cosine + u[0] * sine, from[1] * cosine + u[1] * sine,
+                        from[2] * cosine + u[2] * sine});
+    }
+  }
+  points.push_back(to);
+}
+
+}  // namespace showerchart
