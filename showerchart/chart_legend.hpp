@@ -1,0 +1,21 @@
+// The words around the night's sky: the title (label, date, site, UT span) above it, and the
+// legend beside it: each radiant's colour, code and count of meteors, the sporadic meteors,
+// those without an active radiant, those below the horizon (counted, not drawn), the key of the
+// symbols, and where the chart's centre and its stars come from.
+#pragma once
+
+#include <string>
+
+#include "showerchart/night.hpp"
+#include "showerchart/sky_chart_frame.hpp"
+
+namespace showerchart {
+
+void appendChartTitle(std::string& out, const Night& night, PixelPoint at);
+
+void appendLegend(std::string& out, const Night& night, PixelPoint topLeft);
+
+// The height appendLegend fills, pixels.
+double legendHeight(const Night& night);
+
+}  // namespace showerchart

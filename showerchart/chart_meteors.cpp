@@ -1,0 +1,174 @@
+#include "showerchart/chart_meteors.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "common/output/escape.hpp"
+#include "showerchart/back_extension.hpp"
+#include "showerchart/chart_text.hpp"
+#include "showerchart/decimal_text.hpp"
+#include "showerchart/great_circle_arc.hpp"
+#include "showerchart/path_data.hpp"
+#include "showerchart/svg_writing.hpp"
+
+namespace showerchart {
+
+namespace {
+
+constexpr double arrowLength = 6.0;       // pixels
+constexpr double arrowHalfAngle = 0.45;   // radians, about 26 degrees
+constexpr double numberDistance = 7.0;    // pixels from the begin point
+
+struct Scratch {
+  std::vector<sphere::Vector3> points;
+};
+
+// The radiant whose colour the trail takes: the first accepted one, none for other outcomes.
+int colourIndexOf(const Night& night, const ChartMeteor& meteor) {
+  if (meteor.outcome != ChartOutcome::Shower || meteor.linkCount == 0) return noShowerColourIndex;
+  return linksOf(night, meteor).front().radiant;
+}
+
+void appendKindClass(std::string& out, const Night& night, const ChartMeteor& meteor) {
+  const int first = colourIndexOf(night, meteor);
+  if (first != noShowerColourIndex) {
+    out += "shower-";
+    appendClassName(out, night.radiants[static_cast<std::size_t>(first)].code);
+  } else {
+    out += meteor.outcome == ChartOutcome::NoRadiants ? "no-radiants" : "sporadic";
+  }
+}
+
+// "12 21:42:10 UT, mag. 2.0: PER, CAP"
+void appendTitle(std::string& out, const Night& night, const ChartMeteor& meteor) {
+  out += "<title>Meteor ";
+  appendInteger(out, meteor.number);
+  out += ", ";
+  appendUtTime(out, meteor.timeSeconds);
+  out += " UT, mag. ";
+  appendDecimal(out, meteor.magnitude, 1);
+  out += ": ";
+  if (colourIndexOf(night, meteor) == noShowerColourIndex) {
+    out += outcomeWords(meteor.outcome);
+  } else {
+    bool first = true;
+    for (const ChartLink& link : linksOf(night, meteor)) {
+      if (!first) out += ", ";
+      first = false;
+      meteor_output::appendXmlEscaped(out, night.radiants[static_cast<std::size_t>(link.radiant)].code);
+    }
+  }
+  out += "</title>";
+}
+
+struct Direction {
+  double x = 0.0, y = 0.0;  // unit vector on the chart, pixels
+};
+
+// The direction of flight at the end of the trail on the chart, from the last sampled points;
+// none for a trail too short to show one.
+std::optional<Direction> directionAtEnd(const SkyChartFrame& frame,
+                                        const std::vector<sphere::Vector3>& trail) {
+  const std::optional<PixelPoint> end = toPixels(frame, trail.back());
+  if (!end) return std::nullopt;
+  for (std::size_t i = trail.size() - 1; i-- > 0;) {
+    const std::optional<PixelPoint> before = toPixels(frame, trail[i]);
+    if (!before) return std::nullopt;
+    const double dx = end->x - before->x, dy = end->y - before->y;
+    const double length = std::hypot(dx, dy);
+    if (length >= 1.0 || i == 0) {
+      if (!(length > 0.0)) return std::nullopt;
+      return Direction{dx / length, dy / length};
+    }
+  }
+  return std::nullopt;
+}
+
+// An open arrowhead at `tip`, pointing along `d`.
+void appendArrowhead(PathData& path, PixelPoint tip, Direction d) {
+  const double c = std::cos(arrowHalfAngle), s = std::sin(arrowHalfAngle);
+  const double leftX = -(d.x * c - d.y * s), leftY = -(d.y * c + d.x * s);
+  const double rightX = -(d.x * c + d.y * s), rightY = -(d.y * c - d.x * s);
+  path.moveTo(tip.x + arrowLength * leftX, tip.y + arrowLength * leftY);
+  path.lineTo(tip.x, tip.y);
+  path.lineTo(tip.x + arrowLength * rightX, tip.y + arrowLength * rightY);
+}
+
+// The number goes to the side of the begin point, at right angles to the flight, on the upper
+// side, so that it neither covers the trail nor its back-extension.
+PixelPoint numberPlace(PixelPoint begin, std::optional<Direction> flight) {
+  if (!flight) return {begin.x + numberDistance, begin.y - numberDistance};
+  Direction side{flight->y, -flight->x};
+  if (side.y > 0.0 || (side.y == 0.0 && side.x > 0.0)) side = {-side.x, -side.y};
+  return {begin.x + numberDistance * side.x, begin.y + numberDistance * side.y};
+}
+
+void appendTrail(std::string& out, const SkyChartFrame& frame, const ChartMeteor& meteor,
+                 Scratch& scratch, std::optional<Direction>& flight) {
+  const bool stationary = !(meteor.trailLength > 0.0) || meteor.begin == meteor.end;
+  if (stationary) {
+    if (const std::optional<PixelPoint> at = toPixels(frame, meteor.begin)) {
+      out += "<circle";
+      appendNumberAttribute(out, "cx", at->x);
+      appendNumberAttribute(out, "cy", at->y);
+      appendNumberAttribute(out, "r", stationaryRingRadius);
+      out += "/>";
+    }
+    return;
+  }
+  scratch.points.clear();
+  appendGreatCircleArc(meteor.begin, meteor.end, scratch.points);
+  out += "<path d=\"";
+  PathData path(out);
+  appendSkyPolyline(path, frame, scratch.points);
+  flight = directionAtEnd(frame, scratch.points);
+  if (flight) appendArrowhead(path, *toPixels(frame, meteor.end), *flight);
+  out += "\"/>";
+}
+
+void appendBackExtensions(std::string& out, const SkyChartFrame& frame, const Night& night,
+                          const ChartMeteor& meteor, Scratch& scratch) {
+  for (const ChartLink& link : linksOf(night, meteor)) {
+    scratch.points.clear();
+    appendBackExtension(meteor.begin, meteor.end, link.footPoint, scratch.points);
+    out += "<path class=\"x ";
+    appendColourClass(out, link.radiant);
+    out += "\" d=\"";
+    PathData path(out);
+    appendSkyPolyline(path, frame, scratch.points);
+    out += "\"/>";
+  }
+}
+
+void appendMeteor(std::string& out, const SkyChartFrame& frame, const Night& night,
+                  const ChartMeteor& meteor, Scratch& scratch) {
+  out += "<g class=\"meteor ";
+  appendKindClass(out, night, meteor);
+  out += ' ';
+  appendColourClass(out, colourIndexOf(night, meteor));
+  out += "\" data-meteor=\"";
+  appendInteger(out, meteor.number);
+  out += "\">";
+  appendTitle(out, night, meteor);
+  appendBackExtensions(out, frame, night, meteor, scratch);
+  std::optional<Direction> flight;
+  appendTrail(out, frame, meteor, scratch, flight);
+  if (const std::optional<PixelPoint> begin = toPixels(frame, meteor.begin)) {
+    std::string number;
+    appendInteger(number, meteor.number);
+    appendTextElement(out, "", numberPlace(*begin, flight), number);
+  }
+  out += "</g>\n";
+}
+
+}  // namespace
+
+void appendMeteors(std::string& out, const SkyChartFrame& frame, const Night& night) {
+  Scratch scratch;
+  for (const ChartMeteor& meteor : night.meteors) {
+    if (meteor.outcome == ChartOutcome::BelowHorizon) continue;
+    appendMeteor(out, frame, night, meteor, scratch);
+  }
+}
+
+}  // namespace showerchart

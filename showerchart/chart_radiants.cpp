@@ -1,0 +1,66 @@
+#include "showerchart/chart_radiants.hpp"
+
+#include <vector>
+
+#include "common/output/escape.hpp"
+#include "common/output/svg_number.hpp"
+#include "showerchart/path_data.hpp"
+#include "showerchart/small_circle.hpp"
+#include "showerchart/svg_writing.hpp"
+
+namespace showerchart {
+
+namespace {
+
+// The code stands to the upper right of the marker, or to its left near the right edge of
+// the sky, where it would be cut off.
+void appendCode(std::string& out, const SkyChartFrame& frame, PixelPoint marker,
+                std::string_view code) {
+  const bool leftOfMarker = marker.x > frame.centre.x + frame.skyRadius - 60.0;
+  out += leftOfMarker ? "<text class=\"left\"" : "<text";
+  const double dx = leftOfMarker ? -(radiantMarkerRadius + 3.0) : radiantMarkerRadius + 3.0;
+  appendPosition(out, {marker.x + dx, marker.y - radiantMarkerRadius - 2.0});
+  out += '>';
+  meteor_output::appendXmlEscaped(out, code);
+  out += "</text>";
+}
+
+void appendRadiant(std::string& out, const SkyChartFrame& frame, const ChartRadiant& radiant,
+                   int index, std::vector<sphere::Vector3>& ring) {
+  out += "<g class=\"radiant ";
+  appendColourClass(out, index);
+  out += "\" data-shower=\"";
+  meteor_output::appendXmlEscaped(out, radiant.code);
+  out += "\"><title>";
+  meteor_output::appendXmlEscaped(out, radiant.code);
+  out += " radiant, association radius ";
+  meteor_output::appendSvgNumber(out, radiant.radius);
+  out += "\xC2\xB0</title>";
+
+  ring.clear();
+  appendSmallCircle(radiant.direction, radiant.radius, ring);
+  out += "<path d=\"";
+  PathData path(out);
+  appendSkyPolyline(path, frame, ring);
+  out += "\"/>";
+
+  if (const std::optional<PixelPoint> marker = toPixels(frame, radiant.direction)) {
+    out += "<circle";
+    appendNumberAttribute(out, "cx", marker->x);
+    appendNumberAttribute(out, "cy", marker->y);
+    appendNumberAttribute(out, "r", radiantMarkerRadius);
+    out += "/>";
+    appendCode(out, frame, *marker, radiant.code);
+  }
+  out += "</g>\n";
+}
+
+}  // namespace
+
+void appendRadiants(std::string& out, const SkyChartFrame& frame, const Night& night) {
+  std::vector<sphere::Vector3> ring;
+  for (std::size_t i = 0; i < night.radiants.size(); ++i)
+    appendRadiant(out, frame, night.radiants[i], static_cast<int>(i), ring);
+}
+
+}  // namespace showerchart

@@ -1,0 +1,18 @@
+// The night's radiants on the chart: for each, in its shower's colour, the circle of its
+// association radius, a marker and the shower code, as one group <g class="radiant"
+// data-shower="CODE">.
+#pragma once
+
+#include <string>
+
+#include "showerchart/night.hpp"
+#include "showerchart/sky_chart_frame.hpp"
+
+namespace showerchart {
+
+// Radius of the radiant marker, pixels.
+inline constexpr double radiantMarkerRadius = 5.0;
+
+void appendRadiants(std::string& out, const SkyChartFrame& frame, const Night& night);
+
+}  // namespace showerchart

@@ -1,0 +1,133 @@
+#include "showerchart/night_chart.hpp"
+
+#include <string_view>
+
+#include "common/output/palette.hpp"
+#include "showerchart/chart_legend.hpp"
+#include "showerchart/chart_meteors.hpp"
+#include "showerchart/chart_radiants.hpp"
+#include "showerchart/chart_text.hpp"
+#include "showerchart/decimal_text.hpp"
+#include "showerchart/night_chart_layout.hpp"
+#include "showerchart/path_data.hpp"
+#include "showerchart/sky_background.hpp"
+#include "showerchart/svg_writing.hpp"
+
+namespace showerchart {
+
+namespace {
+
+// A light chart, like the paper of an observer's plotting sheet: the sky above the horizon
+// brightest, the sky below it a shade darker, the palette's colours strong on both.
+constexpr std::string_view fixedStyle =
+    ".paper{fill:#f6f2e8}"
+    ".below{fill:#e9e4d8}"
+    ".above{fill:#fffdf7}"
+    ".edge{fill:none;stroke:#9d9686;stroke-width:1}"
+    ".horizon{fill:none;stroke:#4d4d4d;stroke-width:1.3;stroke-dasharray:7 4}"
+    ".zenith{fill:none;stroke:#6d6d6d;stroke-width:1}"
+    ".grid{fill:none;stroke:#d3cab8;stroke-width:.7}"
+    ".gl{font-size:10px;fill:#968b73}"
+    ".figure{fill:none;stroke:#a3b5c9;stroke-width:.9}"
+    ".star{fill:none;stroke:#2e3440;stroke-linecap:round}"
+    ".compass{font-size:15px;font-weight:bold;fill:#3d3d3d;text-anchor:middle;"
+    "dominant-baseline:central}"
+    ".radiant path{fill:none;stroke-width:1.3;stroke-opacity:.75}"
+    ".radiant circle{stroke:#fffdf7;stroke-width:1.5}"
+    ".radiant text{font-size:13px;font-weight:bold;stroke:#fffdf7;stroke-width:3px;"
+    "stroke-linejoin:round;paint-order:stroke}"
+    ".radiant text.left{text-anchor:end}"
+    ".meteor path,.meteor circle{fill:none;stroke-width:1.5;stroke-linecap:round;"
+    "stroke-linejoin:round}"
+    ".meteor path.x{stroke-width:1.4;stroke-dasharray:0 3.5}"
+    ".meteor text{font-size:8.5px;stroke:none;text-anchor:middle;dominant-baseline:central}"
+    ".title{font-size:20px;font-weight:bold;fill:#222}"
+    ".subtitle{font-size:13px;fill:#444}"
+    ".legend text{font-size:12px;fill:#333}"
+    ".legend .lh{font-size:14px;font-weight:bold;fill:#222}"
+    ".legend .count{text-anchor:end}"
+    ".legend .code{font-weight:bold}"
+    ".legend .note{font-size:11px;fill:#666}";
+
+bool isHexColour(std::string_view colour) {
+  if (colour.size() != 7 || colour[0] != '#') return false;
+  for (const char c : colour.substr(1)) {
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!hex) return false;
+  }
+  return true;
+}
+
+void appendColourRule(std::string& out, int index, std::string_view colour) {
+  if (!isHexColour(colour)) colour = meteor_output::noShowerColour;
+  out += '.';
+  appendColourClass(out, index);
+  out += "{stroke:";
+  out += colour;
+  out += ";fill:";
+  out += colour;
+  out += '}';
+}
+
+void appendStyle(std::string& out, const Night& night) {
+  out += "<style>";
+  out += fixedStyle;
+  appendColourRule(out, noShowerColourIndex, meteor_output::noShowerColour);
+  for (std::size_t i = 0; i < night.radiants.size(); ++i)
+    appendColourRule(out, static_cast<int>(i), night.radiants[i].colour);
+  out += "</style>\n";
+}
+
+void appendZenithMark(std::string& out, PixelPoint centre) {
+  out += "<path class=\"zenith\" d=\"";
+  PathData path(out);
+  path.moveTo(centre.x - 5.0, centre.y);
+  path.lineTo(centre.x + 5.0, centre.y);
+  path.moveTo(centre.x, centre.y - 5.0);
+  path.lineTo(centre.x, centre.y + 5.0);
+  out += "\"/>\n";
+}
+
+}  // namespace
+
+void writeNightChart(const Night& night, std::string& out) {
+  const NightChartLayout layout = nightChartLayout(night);
+  const SkyChartFrame& sky = layout.sky;
+
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
+  appendNumberAttribute(out, "width", layout.width);
+  appendNumberAttribute(out, "height", layout.height);
+  out += " viewBox=\"0 0 ";
+  appendInteger(out, static_cast<std::int32_t>(layout.width));
+  out += ' ';
+  appendInteger(out, static_cast<std::int32_t>(layout.height));
+  out += "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n<title>Night ";
+  appendInteger(out, night.ordinal);
+  if (!night.label.empty()) {
+    out += ": ";
+    appendShortenedEscaped(out, night.label, 200);
+  }
+  out += "</title>\n";
+  appendStyle(out, night);
+  out += "<defs><clipPath id=\"sky\"><circle";
+  appendNumberAttribute(out, "cx", sky.centre.x);
+  appendNumberAttribute(out, "cy", sky.centre.y);
+  appendNumberAttribute(out, "r", sky.skyRadius);
+  out += "/></clipPath></defs>\n<rect class=\"paper\"";
+  appendNumberAttribute(out, "width", layout.width);
+  appendNumberAttribute(out, "height", layout.height);
+  out += "/>\n<g clip-path=\"url(#sky)\">\n";
+  appendSkyBackground(out, sky);
+  appendMeteors(out, sky, night);
+  appendRadiants(out, sky, night);
+  out += "</g>\n";
+  appendZenithMark(out, sky.centre);
+  appendHorizonLetters(out, sky);
+  appendChartTitle(out, night, layout.title);
+  out += "<g class=\"legend\">\n";
+  appendLegend(out, night, layout.legend);
+  out += "</g>\n</svg>\n";
+}
+
+}  // namespace showerchart

@@ -1,0 +1,18 @@
+// The sky behind the night's meteors: the disc of the sky to the chart's edge, the equatorial
+// grid with its labels, the constellation figures, the stars, and the horizon with N, E, S, W.
+#pragma once
+
+#include <string>
+
+#include "showerchart/sky_chart_frame.hpp"
+
+namespace showerchart {
+
+// Appends the background's SVG elements (class names as styled by the night chart).  Drawn
+// inside the chart's clip to the sky disc, but for the horizon letters: appendHorizonLetters.
+void appendSkyBackground(std::string& out, const SkyChartFrame& frame);
+
+// The letters N, E, S, W just outside the horizon circle.
+void appendHorizonLetters(std::string& out, const SkyChartFrame& frame);
+
+}  // namespace showerchart
