@@ -1,0 +1,185 @@
+// Files replaced whole or not at all: written under a temporary name, renamed at commit.
+#include "common/output/replaced_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace meteor_output {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplacedFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() /
+              ("meteor_output_" + std::to_string(::getpid()) + "_" + info->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  // The names in the folder.
+  std::set<std::string> names() const {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      found.insert(entry.path().filename().string());
+    return found;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(ReplacedFileTest, CommitCreatesTheTarget) {
+  const fs::path target = folder_ / "associations.csv";
+  {
+    ReplacedFile file(target);
+    ASSERT_FALSE(file.failed()) << file.error();
+    file.write("night,meteor\n");
+    file.write("");
+    file.write("1,1\n");
+    // Nothing stands under the target's name before the commit.
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_TRUE(file.commit()) << file.error();
+    EXPECT_EQ(file.error(), "");
+    EXPECT_EQ(file.target(), target);
+  }
+  EXPECT_EQ(read(target), "night,meteor\n1,1\n");
+  EXPECT_EQ(names(), std::set<std::string>{"associations.csv"});
+}
+
+TEST_F(ReplacedFileTest, CommitReplacesTheOldTarget) {
+  const fs::path target = folder_ / "index.html";
+  write(target, "the old page, longer than the new one\n");
+  {
+    ReplacedFile file(target);
+    file.write("new");
+    // Until the commit the old file stands unchanged.
+    EXPECT_EQ(read(target), "the old page, longer than the new one\n");
+    ASSERT_TRUE(file.commit()) << file.error();
+  }
+  EXPECT_EQ(read(target), "new");
+  EXPECT_EQ(names(), std::set<std::string>{"index.html"});
+}
+
+TEST_F(ReplacedFileTest, CommitOfNothingGivesAnEmptyFile) {
+  const fs::path target = folder_ / "empty.csv";
+  write(target, "old");
+  {
+    ReplacedFile file(target);
+    ASSERT_TRUE(file.commit()) << file.error();
+  }
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_EQ(fs::file_size(target), 0u);
+}
+
+TEST_F(ReplacedFileTest, UncommittedFileLeavesTheOldTargetAndNoTemporary) {
+  const fs::path target = folder_ / "night-001.svg";
+  write(target, "<svg>old</svg>");
+  {
+    ReplacedFile file(target);
+    ASSERT_FALSE(file.failed()) << file.error();
+    file.write("<svg>half of a new one");
+    // The temporary file stands beside the target while it is written.
+    EXPECT_EQ(names().size(), 2u);
+  }
+  EXPECT_EQ(read(target), "<svg>old</svg>");
+  EXPECT_EQ(names(), std::set<std::string>{"night-001.svg"});
+}
+
+TEST_F(ReplacedFileTest, UncommittedFileWithoutOldTargetLeavesNothing) {
+  {
+    ReplacedFile file(folder_ / "associations.csv");
+    file.write("night\n");
+  }
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(ReplacedFileTest, TwoFilesOfOneTargetDoNotMeet) {
+  // Each has a temporary name of its own; the later commit wins.
+  const fs::path target = folder_ / "index.html";
+  ReplacedFile first(target);
+  ReplacedFile second(target);
+  first.write("first");
+  second.write("second");
+  ASSERT_TRUE(first.commit()) << first.error();
+  EXPECT_EQ(read(target), "first");
+  ASSERT_TRUE(second.commit()) << second.error();
+  EXPECT_EQ(read(target), "second");
+  EXPECT_EQ(names(), std::set<std::string>{"index.html"});
+}
+
+TEST_F(ReplacedFileTest, MissingFolderFailsWithThePathAndTheCause) {
+  const fs::path target = folder_ / "no-such-folder" / "associations.csv";
+  ReplacedFile file(target);
+  EXPECT_TRUE(file.failed());
+  EXPECT_EQ(file.error(), target.string() + ": " + std::strerror(ENOENT));
+  file.write("ignored");
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(file.error(), target.string() + ": " + std::strerror(ENOENT));
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(names().empty());
+}
+
+TEST_F(ReplacedFileTest, TargetUnderAFileFailsWithTheCause) {
+  write(folder_ / "charts", "a file where the folder should be");
+  const fs::path target = folder_ / "charts" / "index.html";
+  ReplacedFile file(target);
+  EXPECT_TRUE(file.failed());
+  EXPECT_EQ(file.error(), target.string() + ": " + std::strerror(ENOTDIR));
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(read(folder_ / "charts"), "a file where the folder should be");
+}
+
+TEST_F(ReplacedFileTest, FailedRenameKeepsTheOldTargetAndRemovesTheTemporary) {
+  // A folder stands under the target's name: the file is written, the rename fails.
+  const fs::path target = folder_ / "night-001.svg";
+  fs::create_directories(target / "inside");
+  ReplacedFile file(target);
+  ASSERT_FALSE(file.failed()) << file.error();
+  file.write("<svg/>");
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(file.error().rfind(target.string() + ": ", 0), 0u) << file.error();
+  EXPECT_GT(file.error().size(), target.string().size() + 2);
+  EXPECT_TRUE(fs::is_directory(target / "inside"));
+  EXPECT_EQ(names(), std::set<std::string>{"night-001.svg"});
+}
+
+TEST_F(ReplacedFileTest, CommittedFileHasTheModeOfAnyNewFile) {
+  // Charts and the page are meant to be opened by others (a browser, a web server, the other
+  // observers of the group): the file must get the permissions any new file gets under the
+  // process's umask, as the result files of showerid do, not those of a private temporary file.
+  const fs::path target = folder_ / "index.html";
+  const fs::path reference = folder_ / "reference.txt";
+  write(reference, "made with the ordinary open");
+  {
+    ReplacedFile file(target);
+    file.write("<!DOCTYPE html>");
+    ASSERT_TRUE(file.commit()) << file.error();
+  }
+  struct stat made {}, expected {};
+  ASSERT_EQ(::stat(target.c_str(), &made), 0);
+  ASSERT_EQ(::stat(reference.c_str(), &expected), 0);
+  EXPECT_EQ(made.st_mode & 0777, expected.st_mode & 0777)
+      << std::oct << "committed 0" << (made.st_mode & 0777) << ", a new file 0"
+      << (expected.st_mode & 0777);
+}
+
+}  // namespace
+}  // namespace meteor_output
