@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/reliability/child_process.hpp"
+#include "tests/support/csv_reader.hpp"
 
 namespace {
 
@@ -99,15 +99,6 @@ std::string recoveryReport(std::map<std::string, Expected>& expected) {
   return report;
 }
 
-std::vector<std::string> csvFields(const std::string& record) {
-  std::vector<std::string> fields;
-  std::stringstream in(record);
-  std::string field;
-  while (std::getline(in, field, ',')) fields.push_back(field);
-  if (!record.empty() && record.back() == ',') fields.emplace_back();
-  return fields;
-}
-
 TEST(Recovery, KnownPopulationIndicesComeBackWithinThreeSigma) {
   reliability::ScratchFolder folder("popindex_recovery");
   std::map<std::string, Expected> expected;
@@ -124,25 +115,27 @@ TEST(Recovery, KnownPopulationIndicesComeBackWithinThreeSigma) {
   ASSERT_EQ(fitted.status, 0) << fitted.errors;
   EXPECT_EQ(fitted.errors, "");
 
-  std::stringstream csv(reliability::readFile(folder / "results.csv"));
-  std::string record;
-  std::getline(csv, record);
-  EXPECT_EQ(record, "section,tag,shower,meteors,limiting_magnitude,r,r_error,left_out,note");
+  const csv_test::CsvText csv = csv_test::readCsv(reliability::readFile(folder / "results.csv"));
+  ASSERT_TRUE(csv.ok()) << "line " << csv.faultLine << ": " << csv.fault;
+  ASSERT_FALSE(csv.records.empty());
+  EXPECT_EQ(csv.records.front(),
+            (csv_test::Record{"section", "tag", "shower", "meteors", "limiting_magnitude", "r",
+                              "r_error", "left_out", "note"}));
   int checked = 0;
-  while (std::getline(csv, record)) {
-    const std::vector<std::string> f = csvFields(record);
-    ASSERT_EQ(f.size(), 9u) << record;
+  for (std::size_t i = 1; i < csv.records.size(); ++i) {
+    const csv_test::Record& f = csv.records[i];
+    ASSERT_EQ(f.size(), 9u) << "record " << i;
     const std::string key = f[4].substr(0, 3) + " " + f[2];
-    ASSERT_EQ(expected.count(key), 1u) << record;
+    ASSERT_EQ(expected.count(key), 1u) << key;
     const Expected& e = expected.at(key);
-    EXPECT_EQ(std::stod(f[3]), e.meteors) << record;
-    EXPECT_EQ(f[7], "0.0") << record;
-    EXPECT_EQ(f[8], "") << record;
+    EXPECT_EQ(std::stod(f[3]), e.meteors) << key;
+    EXPECT_EQ(f[7], "0.0") << key;
+    EXPECT_EQ(f[8], "") << key;
     const double r = std::stod(f[5]);
     const double sigma = std::stod(f[6]);
-    EXPECT_GT(sigma, 0.0) << record;
-    EXPECT_LT(sigma, 0.05 * e.r) << record << ": a few thousand meteors fix r to a few percent";
-    EXPECT_LT(std::fabs(r - e.r), 3.0 * sigma) << record << ": true r " << e.r;
+    EXPECT_GT(sigma, 0.0) << key;
+    EXPECT_LT(sigma, 0.05 * e.r) << key << ": a few thousand meteors fix r to a few percent";
+    EXPECT_LT(std::fabs(r - e.r), 3.0 * sigma) << key << ": r " << r << ", true r " << e.r;
     ++checked;
   }
   EXPECT_EQ(checked, 6);
