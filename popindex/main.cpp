@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -156,7 +157,9 @@ int main(int argc, char** argv) {
           ->check(CLI::Validator(
               [](std::string& value) {
                 double number = 0.0;
-                if (!CLI::detail::lexical_cast(value, number) || !std::isfinite(number))
+                const char* end = value.data() + value.size();
+                const auto result = std::from_chars(value.data(), end, number);
+                if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number))
                   return std::string("the limiting magnitude must be a number");
                 return std::string();
               },
