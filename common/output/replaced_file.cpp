@@ -1,5 +1,6 @@
 #include "common/output/replaced_file.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,10 @@ ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(tar
     return;
   }
   temporary_ = name.data();
+  // mkstemp makes the file private; the output gets the usual permissions of a new file.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(descriptor, 0666 & ~mask);
   file_ = fdopen(descriptor, "wb");
   if (file_ == nullptr) {
     const int cause = errno;

@@ -1,0 +1,148 @@
+// showerchart: every night of a visual meteor report on a sky chart, and every meteor's outcome
+// in one CSV table.
+//
+//   showerchart [-o DIR] [-c CATALOGUE_DIR] REPORT
+//
+// Reads the report as showerid does (the same checks, meteor numbers, radiants of the night and
+// association) and writes into DIR: associations.csv, night-001.svg ... and index.html.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/cli/command_line.hpp"
+#include "common/output/replaced_file.hpp"
+#include "common/record_io/record_io.hpp"
+#include "showerchart/chart_files.hpp"
+#include "showerchart/chart_walk.hpp"
+#include "showerid/catalogue/catalogue_loader.hpp"
+#include "showerid/report/report_driver.hpp"
+#include "showerid/units.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view programName = "showerchart";
+
+int fileFault(const std::string& message) {
+  std::cerr << programName << ": " << message << '\n';
+  return meteor_cli::fileFaultStatus;
+}
+
+// Empty when `path` names a regular file that can be opened for reading; else the cause.
+std::string unreadableCause(const fs::path& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::strerror(errno);
+  struct stat status {};
+  const bool isFolder = fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+  close(descriptor);
+  return isFolder ? std::strerror(EISDIR) : std::string();
+}
+
+// The catalogue's messages are kept and shown only when it is faulty.
+class KeptMessages final : public showerid::CatalogueMessages {
+ public:
+  void message(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
+std::string plural(std::int32_t count, std::string_view word) {
+  std::string text = std::to_string(count) + " " + std::string(word);
+  if (count != 1) text += 's';
+  return text;
+}
+
+std::string summaryOf(const showerchart::ChartTotals& totals, const fs::path& page) {
+  std::string text = plural(totals.nights, "night") + ", " + plural(totals.meteors, "meteor") +
+                     " (" + std::to_string(totals.showerMeteors) + " shower, " +
+                     std::to_string(totals.sporadicMeteors) + " sporadic, " +
+                     std::to_string(totals.belowHorizonMeteors) + " below horizon";
+  if (totals.noRadiantMeteors > 0)
+    text += ", " + std::to_string(totals.noRadiantMeteors) + " without active radiants";
+  text += "), " + plural(totals.faultyLines, "faulty line") + " -> " + page.string();
+  return text;
+}
+
+struct Options {
+  std::string report;
+  std::string outDir = "charts";
+  std::string catalogueDir = ".";
+};
+
+int run(const Options& options) {
+  const fs::path report = options.report;
+  if (const std::string cause = unreadableCause(report); !cause.empty())
+    return fileFault("cannot read " + report.string() + ": " + cause);
+
+  showerid::CatalogueFiles files;
+  files.showerFile = (fs::path(options.catalogueDir) / "roje.tab").string();
+  files.correctionFile = (fs::path(options.catalogueDir) / "roje.kor").string();
+  for (const std::string& file : {files.showerFile, files.correctionFile})
+    if (const std::string cause = unreadableCause(file); !cause.empty())
+      return fileFault("cannot read " + file + ": " + cause);
+
+  const fs::path outDir = options.outDir;
+  std::error_code error;
+  fs::create_directories(outDir, error);
+  if (!error && !fs::is_directory(outDir, error)) error = std::make_error_code(std::errc::not_a_directory);
+  if (error) return fileFault("cannot create folder " + outDir.string() + ": " + error.message());
+
+  // The catalogue, loaded with showerid's checks; its messages are shown only for a fault.
+  static showerid::Catalogue catalogue;
+  KeptMessages messages;
+  if (!showerid::readCatalogue(catalogue, files, messages)) {
+    for (const std::string& line : messages.lines) std::cerr << line << '\n';
+    return fileFault("the shower catalogue in " + options.catalogueDir + " is faulty");
+  }
+
+  if (!record_io::openForReading(showerid::reportUnit, report.string()))
+    return fileFault("cannot read " + report.string() + ": " + std::strerror(errno));
+
+  meteor_output::ReplacedFile csv(outDir / "associations.csv");
+  meteor_output::ReplacedFile page(outDir / "index.html");
+  for (const auto* file : {&csv, &page})
+    if (file->failed()) return fileFault("cannot write " + file->error());
+
+  try {
+    showerchart::ChartFiles charts(outDir, page);
+    showerchart::ChartWalk walk(csv, charts);
+    const showerid::EndKind end = showerid::walkReport(catalogue, walk, walk);
+    if (end == showerid::EndKind::Unreadable)
+      return fileFault("cannot read " + report.string() + ": the report could not be read to its end");
+    walk.finish();
+    charts.finish(walk.totals());
+    for (auto* file : {&csv, &page})
+      if (!file->commit()) return fileFault("cannot write " + file->error());
+    std::cout << summaryOf(walk.totals(), outDir / "index.html") << '\n';
+  } catch (const showerchart::OutputFault& fault) {
+    return fileFault(fault.what());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Draws every night of a visual meteor report on a sky chart and writes every "
+               "meteor's outcome to associations.csv.",
+               std::string(programName)};
+  Options options;
+  app.add_option("-o,--out", options.outDir,
+                 "folder for associations.csv, the charts and index.html (created when missing)")
+      ->capture_default_str();
+  app.add_option("-c,--catalogue", options.catalogueDir,
+                 "folder of the shower catalogue roje.tab and roje.kor")
+      ->capture_default_str();
+  app.add_option("REPORT", options.report, "the observation report")->required();
+  meteor_cli::addVersionFlag(app);
+  if (const auto status = meteor_cli::parseCommandLine(app, argc, argv)) return *status;
+  return run(options);
+}
