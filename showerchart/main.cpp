@@ -71,6 +71,12 @@ std::string summaryOf(const showerchart::ChartTotals& totals, const fs::path& pa
   return text;
 }
 
+// The file `name` in `folder`; the working directory's files keep their plain names.
+std::string inFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder == ".") return name;
+  return (fs::path(folder) / name).string();
+}
+
 struct Options {
   std::string report;
   std::string outDir = "charts";
@@ -83,8 +89,8 @@ int run(const Options& options) {
     return fileFault("cannot read " + report.string() + ": " + cause);
 
   showerid::CatalogueFiles files;
-  files.showerFile = (fs::path(options.catalogueDir) / "roje.tab").string();
-  files.correctionFile = (fs::path(options.catalogueDir) / "roje.kor").string();
+  files.showerFile = inFolder(options.catalogueDir, files.showerFile);
+  files.correctionFile = inFolder(options.catalogueDir, files.correctionFile);
   for (const std::string& file : {files.showerFile, files.correctionFile})
     if (const std::string cause = unreadableCause(file); !cause.empty())
       return fileFault("cannot read " + file + ": " + cause);
@@ -100,7 +106,8 @@ int run(const Options& options) {
   KeptMessages messages;
   if (!showerid::readCatalogue(catalogue, files, messages)) {
     for (const std::string& line : messages.lines) std::cerr << line << '\n';
-    return fileFault("the shower catalogue in " + options.catalogueDir + " is faulty");
+    return fileFault("the shower catalogue (" + files.showerFile + ", " + files.correctionFile +
+                     ") is faulty");
   }
 
   if (!record_io::openForReading(showerid::reportUnit, report.string()))
