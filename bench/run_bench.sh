@@ -20,6 +20,7 @@ shim="$build/bench/libmeteor_alloc_count.so"
 kernel="$build/bench/association_bench"
 showerid="$build/showerid/showerid"
 magdist="$build/magdist/magdist"
+showerchart="$build/showerchart/showerchart"
 
 for tool in "$generate" "$timed" "$shim" "$kernel"; do
   if [ ! -e "$tool" ]; then
@@ -113,6 +114,45 @@ else
   t_1m=$(value_of seconds "$sid_1m")
   rate_1m=$(calc "1000000 / $t_1m")
   row "showerid end to end, N = 1,000,000" "$(calc "sprintf(\"%.0f meteors/s (%.3f s)\", $rate_1m, $t_1m)")" "" "" ""
+fi
+
+# ---------------------------------------------------------------- showerchart beside showerid
+# Runs showerchart RUNS times on a report in a fresh folder with the catalogue; prints
+# run_timed's line, marked failed unless it ended with status 0 and its summary line.
+time_showerchart() {  # name, runs, report
+  local name=$1 runs=$2 report=$3
+  local folder line
+  folder=$(fresh_folder "$name")
+  line=$("$timed" -n "$runs" -C "$folder" -o "$folder/console.txt" -- \
+         "$showerchart" -o charts "$report")
+  if [ "$(value_of status "$line")" != 0 ] || ! grep -q ' -> charts/index.html$' "$folder/console.txt"; then
+    echo "showerchart on $report did not run through (see $folder)" >&2
+    line="failed $line"
+  fi
+  echo "$line"
+}
+
+if [ -x "$showerchart" ] && [ "$sid_ok" = 1 ]; then
+  echo "Timing showerchart beside showerid (best of 3) ..."
+  chart_1m=$(time_showerchart showerchart_1m 3 "$inputs/report_1m.txt")
+  chart_100k=$(time_showerchart showerchart_100k 3 "$inputs/report_100k.txt")
+  if [[ "$chart_1m" == failed* ]] || [[ "$chart_100k" == failed* ]]; then
+    not_measured "showerchart end to end, N = 1,000,000" "<= 3 x showerid" "showerchart did not run through"
+  else
+    tc_1m=$(value_of seconds "$chart_1m")
+    ratio=$(calc "$tc_1m / $t_1m")
+    row "showerchart end to end, N = 1,000,000 (showerid $(calc "sprintf(\"%.3f\", $t_1m)") s)" \
+        "$(calc "sprintf(\"%.0f meteors/s (%.3f s)\", 1000000 / $tc_1m, $tc_1m)")" \
+        "$(calc "sprintf(\"%.2f\", $ratio)") x" "<= 3 x showerid" "$(holds "$ratio <= 3")"
+    crss_100k=$(value_of maxrss_kb "$chart_100k")
+    crss_1m=$(value_of maxrss_kb "$chart_1m")
+    ratio=$(calc "$crss_1m / $crss_100k")
+    row "peak resident memory of showerchart, N = 100,000 / 1,000,000" \
+        "$(calc "sprintf(\"%.2f MiB / %.2f MiB\", $crss_100k / 1024, $crss_1m / 1024)")" \
+        "$(calc "sprintf(\"%.3f\", $ratio)")" "within 10 %" "$(holds "$ratio >= 0.9 && $ratio <= 1.1")"
+  fi
+else
+  not_measured "showerchart end to end, N = 1,000,000" "<= 3 x showerid" "showerchart or showerid did not run"
 fi
 
 # ---------------------------------------------------------------- association kernel
