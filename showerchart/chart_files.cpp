@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "showerchart/index_page.hpp"
-#include "showerchart/night_chart.hpp"
 
 namespace showerchart {
 
@@ -20,8 +19,9 @@ std::string chartFileName(std::int32_t night) {
   return name;
 }
 
-ChartFiles::ChartFiles(std::filesystem::path folder, meteor_output::ReplacedFile& page)
-    : folder_(std::move(folder)), page_(page) {
+ChartFiles::ChartFiles(std::filesystem::path folder, meteor_output::ReplacedFile& page,
+                       unsigned workers)
+    : page_(page), painters_(std::move(folder), workers) {
   beginIndexPage(html_);
 }
 
@@ -29,17 +29,14 @@ void ChartFiles::nightEnded(const Night& night, bool hasChart) {
   std::string chartFile;
   if (hasChart) {
     chartFile = chartFileName(night.ordinal);
-    svg_.clear();
-    writeNightChart(night, svg_);
-    meteor_output::ReplacedFile chart(folder_ / chartFile);
-    chart.write(svg_);
-    if (!chart.commit()) throw OutputFault("cannot write " + chart.error());
+    painters_.paint(night, chartFile);
   }
   addIndexNight(html_, night, chartFile);
   flushPage(false);
 }
 
 void ChartFiles::finish(const ChartTotals& totals) {
+  painters_.finish();
   finishIndexPage(html_, totals);
   flushPage(true);
 }

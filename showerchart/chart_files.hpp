@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/output/replaced_file.hpp"
+#include "showerchart/chart_painters.hpp"
 #include "showerchart/chart_walk.hpp"
 #include "showerchart/night.hpp"
 #include "showerchart/output_fault.hpp"
@@ -14,21 +15,22 @@ namespace showerchart {
 
 class ChartFiles final : public NightListener {
  public:
-  // Charts go into `folder`; the page is written to `page` (the caller commits it).
-  ChartFiles(std::filesystem::path folder, meteor_output::ReplacedFile& page);
+  // Charts go into `folder`, drawn by `workers` threads; the page is written to `page` (the
+  // caller commits it).
+  ChartFiles(std::filesystem::path folder, meteor_output::ReplacedFile& page,
+             unsigned workers = ChartPainters::defaultWorkers());
 
   void nightEnded(const Night& night, bool hasChart) override;
 
-  // Completes the page with the totals of the report.
+  // Waits for the last charts and completes the page with the totals of the report.
   void finish(const ChartTotals& totals);
 
  private:
   void flushPage(bool always);
 
-  std::filesystem::path folder_;
   meteor_output::ReplacedFile& page_;
-  std::string svg_;
   std::string html_;
+  ChartPainters painters_;
 };
 
 // "night-001.svg" for night 1.
