@@ -9,6 +9,7 @@ demo="$build/demo"
 rm -rf "$demo"
 mkdir -p "$demo"
 cp "$here"/roje.tab "$here"/roje.kor "$here"/report.txt "$here"/magnitudes.txt "$here"/magdist_columns.txt "$demo"/
+cp -r "$here"/imo-working-list "$demo"/
 cd "$demo"
 
 show() {
@@ -20,6 +21,19 @@ echo "================ showerid report.txt results.txt errors.txt"
 "$build/showerid/showerid" report.txt results.txt errors.txt
 show results.txt
 show errors.txt
+
+echo
+echo "================ showerchart report.txt   (the same report on sky charts, and as one CSV table)"
+"$build/showerchart/showerchart" report.txt
+echo "---------------- charts/associations.csv, the first lines:"
+head -n 8 charts/associations.csv
+echo
+echo "================ showerchart -c imo-working-list -o charts-imo report.txt   (the IMO working list)"
+"$build/showerchart/showerchart" -c imo-working-list -o charts-imo report.txt
+echo
+echo "Open the charts in a browser:"
+echo "  file://$demo/charts/index.html"
+echo "  file://$demo/charts-imo/index.html"
 
 echo
 echo "================ magdist magnitudes.txt tables.txt   (columns typed: $(cat magdist_columns.txt))"
