@@ -145,7 +145,7 @@ void appendFaultRow(std::string& out, const NightColumns& night, std::int32_t me
   Row row(out);
   nightFields(row, night);
   row.integer(meteorNumber);
-  row.empty(9);  // time_ut to end_dec
+  row.empty(8);  // time_ut to end_dec
   row.empty();   // trail_length
   row.text("fault");
   row.text(faultCode);
