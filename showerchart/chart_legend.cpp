@@ -28,7 +28,7 @@ constexpr std::size_t codeCharacters = 12;
 // The fixed rows of the meteor counts, after the radiants.
 constexpr int outcomeRows = 4;  // sporadic, no active radiant, below horizon, faulty lines
 constexpr int symbolRows = 5;
-constexpr int noteRows = 3;
+constexpr int noteRows = 4;
 
 class LegendWriter {
  public:
@@ -90,7 +90,7 @@ class LegendWriter {
 };
 
 std::string trailSwatch(int colourIndex) {
-  std::string swatch = "<g class=\"meteor ";
+  std::string swatch = "<g class=\"key ";
   appendColourClass(swatch, colourIndex);
   swatch += "\"><path d=\"m2 4 24-8m-5.5-.1 5.5 .1-4 3.8\"/></g>";
   return swatch;
@@ -155,15 +155,17 @@ void appendLegend(std::string& out, const Night& night, PixelPoint topLeft) {
 
   legend.heading("Key");
   legend.symbol(trailSwatch(noShowerColourIndex), "trail, from begin to end");
-  legend.symbol("<g class=\"meteor kg\"><path class=\"x\" d=\"m2 0h24\"/></g>",
+  legend.symbol("<g class=\"key kg\"><path class=\"x\" d=\"m2 0h24\"/></g>",
                 "back-extension to a radiant");
-  legend.symbol("<g class=\"meteor kg\"><circle cx=\"14\" r=\"3.5\"/></g>", "stationary meteor");
-  legend.symbol("<g class=\"radiant kg\"><circle cx=\"14\" r=\"5\"/></g>",
+  legend.symbol("<g class=\"key kg\"><circle class=\"s\" cx=\"14\" r=\"3.5\"/></g>",
+                "stationary meteor");
+  legend.symbol("<g class=\"key kg\"><circle class=\"r\" cx=\"14\" r=\"5\"/></g>",
                 "radiant, circle of association");
   legend.symbol("<path class=\"horizon\" d=\"m0 0h30\"/>", "horizon");
   legend.gap();
 
-  std::string note = "Centre: the zenith at mid-night, RA ";
+  legend.note("Centre: the zenith at mid-night,");
+  std::string note = "RA ";
   appendRightAscension(note, night.centreRa);
   note += ", Dec ";
   note += night.centreDec < 0.0 ? "\xE2\x88\x92" : "+";

@@ -5,7 +5,8 @@
 // Returned (appended to `points`):
 //   n + 1 unit vectors P(k) = from cos(k t / n) + u sin(k t / n), k = 0 .. n, where t is the
 //   angle from `from` to `to`, u the unit vector at right angles to `from` in the plane of the
-//   two, towards `to`, and n the least number of pieces with t / n <= arcStepDegrees.  P(0) and
+//   two, towards `to`, and n the least number of pieces with t / n <= arcStepDegrees (to a
+//   billionth of a piece).  P(0) and
 //   P(n) are `from` and `to` themselves, not recomputed.
 //
 // The angle comes from atan2(|from x to|, from . to), which keeps its precision for tiny arcs
@@ -17,6 +18,7 @@
 // Reference: K. Shoemake, Animating rotation with quaternion curves, SIGGRAPH 1985 (slerp).
 #include "showerchart/great_circle_arc.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace showerchart {
@@ -37,7 +39,9 @@ void appendGreatCircleArc(const sphere::Vector3& from, const sphere::Vector3& to
   const sphere::UnitNormal normal = sphere::unitNormal(from, to);
   const double angle = std::atan2(normal.s, sphere::dot(from, to));  // radians, 0 to pi
   const double step = arcStepDegrees * sphere::radiansPerDegree;
-  const int pieces = angle > step ? static_cast<int>(std::ceil(angle / step)) : 1;
+  // An arc of a whole number of degrees takes that many pieces, whatever the last bit of the
+  // angle's rounding.
+  const int pieces = std::max(1, static_cast<int>(std::ceil(angle / step - 1e-9)));
 
   points.push_back(from);
   if (pieces > 1) {

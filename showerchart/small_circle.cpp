@@ -6,8 +6,8 @@
 // Returned (appended to `points`):
 //   P(k) = centre cos rho + sin rho (p cos a + q sin a), a = 360 deg k / n, k = 0 .. n, where p
 //   and q are unit vectors at right angles to the centre and to each other, and n the least
-//   number of pieces with 360 deg sin rho / n <= arcStepDegrees (the length of a piece along
-//   the ring).  P(n) repeats P(0) exactly, closing the ring.
+//   number of pieces, and at least 36, with 360 deg sin rho / n <= arcStepDegrees (the length
+//   of a piece along the ring).  P(n) repeats P(0) exactly, closing the ring.
 #include "showerchart/small_circle.hpp"
 
 #include <algorithm>
@@ -28,7 +28,8 @@ void appendSmallCircle(const sphere::Vector3& centre, double radiusDegrees,
   const double rho = radiusDegrees * sphere::radiansPerDegree;
   const double cosRho = std::cos(rho), sinRho = std::sin(rho);
   const double ringLength = 360.0 * std::fabs(sinRho);
-  const int pieces = std::max(4, static_cast<int>(std::ceil(ringLength / arcStepDegrees)));
+  // Even a tiny ring is round, not a polygon to the eye.
+  const int pieces = std::max(36, static_cast<int>(std::ceil(ringLength / arcStepDegrees)));
 
   const std::size_t first = points.size();
   for (int k = 0; k < pieces; ++k) {
