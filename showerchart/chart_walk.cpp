@@ -74,9 +74,11 @@ void ChartWalk::blockOpened(const showerid::BlockHeader& header,
   totals_.nights += 1;
 
   night_.ordinal = totals_.nights;
-  decoder_.columnsToUtf8(trimmed(record_io::view(header.blockLabel)), night_.label);
+  decoder_.columnsToUtf8(record_io::view(header.blockLabel), night_.label);
+  night_.label = trimmed(night_.label);
   night_.eveningDate = eveningDateOf(header);
-  decoder_.columnsToUtf8(trimmed(record_io::view(header.localityLine)), night_.locality);
+  decoder_.columnsToUtf8(record_io::view(header.localityLine), night_.locality);
+  night_.locality = trimmed(night_.locality);
   night_.position.reset();
   if (!header.positionFault)
     night_.position = StationPosition{header.latitudeSeconds / 3600.0,

@@ -88,22 +88,39 @@ void TextDecoder::toUtf8(std::string_view text, std::string& out) {
   }
 }
 
-void TextDecoder::columnsToUtf8(std::string_view text, std::string& out) {
-  if (!isValidUtf8(text)) {
-    // A cut character is the lead byte of a longer sequence and at most two continuation bytes.
-    for (std::size_t cut = 1; cut <= 3 && cut < text.size(); ++cut) {
-      const auto lead = static_cast<unsigned char>(text[text.size() - cut]);
-      if ((lead & 0xC0) == 0x80) continue;
-      const std::size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-      const std::string_view kept = text.substr(0, text.size() - cut);
-      if (needed > cut && isValidUtf8(kept)) {
-        out.assign(kept);
-        return;
-      }
-      break;
+namespace {
+
+// The field without a UTF-8 character cut off at its end (its lead byte and at most two
+// continuation bytes), or empty when its end is not such a cut.
+std::string_view withoutCutCharacter(std::string_view field) {
+  for (std::size_t cut = 1; cut <= 3 && cut < field.size(); ++cut) {
+    const auto byte = static_cast<unsigned char>(field[field.size() - cut]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+    if (needed <= cut) return {};
+    return field.substr(0, field.size() - cut);
+  }
+  return {};
+}
+
+bool hasMultiByteCharacter(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+}  // namespace
+
+void TextDecoder::columnsToUtf8(std::string_view field, std::string& out) {
+  const bool full = !field.empty() && field.back() != ' ';
+  if (full && !isValidUtf8(field)) {
+    const std::string_view kept = withoutCutCharacter(field);
+    if (!kept.empty() && isValidUtf8(kept) && hasMultiByteCharacter(kept)) {
+      out.assign(kept);
+      return;
     }
   }
-  toUtf8(text, out);
+  toUtf8(field, out);
 }
 
 }  // namespace meteor_output

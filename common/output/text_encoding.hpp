@@ -28,10 +28,11 @@ class TextDecoder {
   // Windows-1250.  The five byte values that Windows-1250 leaves unassigned become U+FFFD.
   void toUtf8(std::string_view text, std::string& out);
 
-  // The same for a text cut from a line at a fixed column (a block label, the locality line):
-  // a UTF-8 character that the cut split at the end is dropped, so that the rest still counts
-  // as UTF-8.
-  void columnsToUtf8(std::string_view text, std::string& out);
+  // The same for a field cut from a line at fixed columns (a block label, the locality line),
+  // given whole with its blanks.  When the field is full to its last column and its text shows
+  // UTF-8 characters, a UTF-8 character that the cut split at the end is dropped, so that the
+  // rest still counts as UTF-8.  Without such evidence the field is Windows-1250 as any other.
+  void columnsToUtf8(std::string_view field, std::string& out);
 
  private:
   void* converter_;  // iconv_t, kept opaque so that the header needs no <iconv.h>

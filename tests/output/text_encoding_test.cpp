@@ -163,12 +163,14 @@ TEST(TextDecoder, ColumnsDropAUtf8CharacterCutAtTheEnd) {
     std::string text;
     std::string expected;
   } const cases[] = {
-      {"two-byte cut after its lead", "1995 08 12 13 Nov\xC3", "1995 08 12 13 Nov"},
-      {"three-byte cut after one", "ab\xE2", "ab"},
-      {"three-byte cut after two", "ab\xE2\x82", "ab"},
-      {"four-byte cut after two", "ab\xF0\x9F", "ab"},
-      {"four-byte cut after three", "ab\xF0\x9F\x8C", "ab"},
+      {"two-byte cut after its lead, no UTF-8 before it: Windows-1250", "1995 08 12 13 Nov\xC3", "1995 08 12 13 Nov\xC4\x82"},
+      {"three-byte cut, no UTF-8 before it: Windows-1250", "ab\xE2", "ab\xC3\xA2"},
       {"cut after a whole UTF-8 letter", "\xC5\xA0t\xC4\x9Bp\xC3", "\xC5\xA0t\xC4\x9Bp"},
+      {"three-byte cut after one, UTF-8 before it", "\xC5\xA0" "ab\xE2", "\xC5\xA0" "ab"},
+      {"three-byte cut after two, UTF-8 before it", "\xC5\xA0" "ab\xE2\x82", "\xC5\xA0" "ab"},
+      {"four-byte cut after two, UTF-8 before it", "\xC5\xA0" "ab\xF0\x9F", "\xC5\xA0" "ab"},
+      {"four-byte cut after three, UTF-8 before it", "\xC5\xA0" "ab\xF0\x9F\x8C", "\xC5\xA0" "ab"},
+      {"a field not full to its end was not cut", "\xC5\xA0t\xC4\x9Bp\xC3 ", "\xC4\xB9\xC2\xA0t\xC3\x84\xE2\x80\xBAp\xC4\x82 "},
       {"whole UTF-8 text kept", "Nov\xC3\xA1k", "Nov\xC3\xA1k"},
       {"ASCII kept", "PER-95", "PER-95"},
       // Not a cut: the bytes before the end are not UTF-8, so the text is Windows-1250.
