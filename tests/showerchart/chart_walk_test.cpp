@@ -455,15 +455,15 @@ TEST_F(ChartWalkTest, EmptyReportGivesTheHeaderOnly) {
 }
 
 TEST_F(ChartWalkTest, OutsideTextsReachTheRowsDecodedAndQuoted) {
-  // Labels of twenty columns: markup characters, a quote and a comma; a UTF-8 letter cut by the
-  // label's last column; a Windows-1250 letter inside the label.  Marks: a quote, a comma, a
+  // Labels of twenty columns: markup characters, a quote and a comma; a UTF-8 letter (š) cut by
+  // the label's last column after a whole one (á); a Windows-1250 letter inside the label.  Marks: a quote, a comma, a
   // Windows-1250 byte.
   const std::string report =
       blockSeparator + "1995 08 12 13 <b>&\",rest of the title\r\n" + ondrejov + listSeparator +
       meteorLine(1, "214210", 2.0, "D", 14.45, 43.77, 4.42, 34.61, '"') +
       meteorLine(2, "214210", 2.0, "D", 14.45, 43.77, 4.42, 34.61, ',') +
       meteorLine(3, "214210", 2.0, "D", 14.45, 43.77, 4.42, 34.61, '\xE1') +
-      blockSeparator + "1995 08 12 13 ABCDE\xC5\xA1 Ondrejov\r\n" +
+      blockSeparator + "1995 08 12 13 Nov\xC3\xA1\xC5\xA1 Ondrejov\r\n" +
       "Hv\xC4\x9B" "zd\xC3\xA1rna N495436 E144652\r\n" + listSeparator +
       meteorLine(1, "214210", 2.0, "D", 14.45, 43.77, 4.42, 34.61) +
       blockSeparator + "1995 08 12 13 Nov\xE1k Ondrejov\r\n" +
@@ -475,13 +475,13 @@ TEST_F(ChartWalkTest, OutsideTextsReachTheRowsDecodedAndQuoted) {
   EXPECT_EQ(run.rows[0][kMark], "\"");
   EXPECT_EQ(run.rows[1][kMark], ",");
   EXPECT_EQ(run.rows[2][kMark], "\xC3\xA1");
-  EXPECT_EQ(run.rows[3][kLabel], "1995 08 12 13 ABCDE");
+  EXPECT_EQ(run.rows[3][kLabel], "1995 08 12 13 Nov\xC3\xA1");
   EXPECT_EQ(run.rows[4][kLabel], "1995 08 12 13 Nov\xC3\xA1k");
   // The quoting as written: the label between quotes with its quote doubled.
   EXPECT_NE(run.csvText.find(",\"1995 08 12 13 <b>&\"\",\",49.9100,"), std::string::npos);
   ASSERT_EQ(run.nights.size(), 3u);
   EXPECT_EQ(run.nights[0].night.label, "1995 08 12 13 <b>&\",");
-  EXPECT_EQ(run.nights[1].night.label, "1995 08 12 13 ABCDE");
+  EXPECT_EQ(run.nights[1].night.label, "1995 08 12 13 Nov\xC3\xA1");
   EXPECT_EQ(run.nights[1].night.locality, "Hv\xC4\x9B" "zd\xC3\xA1rna N495436 E144652");
   EXPECT_EQ(run.nights[2].night.label, "1995 08 12 13 Nov\xC3\xA1k");
   EXPECT_EQ(run.nights[2].night.locality,
