@@ -6,13 +6,6 @@
 
 namespace showerchart {
 
-namespace {
-
-// The page is handed to its file in pieces of about this size.
-constexpr std::size_t pageBufferSize = 1 << 16;
-
-}  // namespace
-
 std::string chartFileName(std::int32_t night) {
   char name[32];
   std::snprintf(name, sizeof name, "night-%03d.svg", static_cast<int>(night));
@@ -32,20 +25,13 @@ void ChartFiles::nightEnded(const Night& night, bool hasChart) {
     painters_.paint(night, chartFile);
   }
   addIndexNight(html_, night, chartFile);
-  flushPage(false);
+  handOver(page_, html_);
 }
 
 void ChartFiles::finish(const ChartTotals& totals) {
   painters_.finish();
   finishIndexPage(html_, totals);
-  flushPage(true);
-}
-
-void ChartFiles::flushPage(bool always) {
-  if (!always && html_.size() < pageBufferSize) return;
-  page_.write(html_);
-  html_.clear();
-  if (page_.failed()) throw OutputFault("cannot write " + page_.error());
+  handOver(page_, html_);
 }
 
 }  // namespace showerchart

@@ -26,8 +26,6 @@ class ChartFiles final : public NightListener {
   void finish(const ChartTotals& totals);
 
  private:
-  void flushPage(bool always);
-
   meteor_output::ReplacedFile& page_;
   std::string html_;
   ChartPainters painters_;

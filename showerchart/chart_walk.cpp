@@ -11,9 +11,6 @@ namespace showerchart {
 
 namespace {
 
-// Rows are handed to the file in pieces of about this size.
-constexpr std::size_t rowBufferSize = 1 << 16;
-
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -124,7 +121,7 @@ void ChartWalk::meteorDecided(const showerid::MeteorOutcome& outcome) {
   mark_.clear();
   if (o.mark != ' ') decoder_.toUtf8(std::string_view(&o.mark, 1), mark_);
   appendOutcomeRows(rows_, columns_, outcome, radiantCodes_.data(), mark_);
-  flushRows(false);
+  handOver(csv_, rows_);
 
   if (night_.meteors.empty()) firstSiderealTime_ = o.siderealTime;
   lastSiderealTime_ = o.siderealTime;
@@ -178,14 +175,14 @@ void ChartWalk::blockFault(const showerid::BlockLabel&, std::string_view) {}
 void ChartWalk::meteorFault(const showerid::BlockLabel&, std::int32_t meteorNumber,
                             std::string_view faultCode) {
   appendFaultRow(rows_, columns_, meteorNumber, faultCode);
-  flushRows(false);
+  handOver(csv_, rows_);
   night_.faultyLines += 1;
   totals_.faultyLines += 1;
 }
 
 void ChartWalk::finish() {
   endNight();
-  flushRows(true);
+  handOver(csv_, rows_);
 }
 
 void ChartWalk::endNight() {
@@ -196,13 +193,6 @@ void ChartWalk::endNight() {
                         ? middleSiderealTime(zeroHourSiderealTime_, zeroHourSiderealTime_)
                         : middleSiderealTime(firstSiderealTime_, lastSiderealTime_);
   nights_.nightEnded(night_, listOpened_);
-}
-
-void ChartWalk::flushRows(bool always) {
-  if (!always && rows_.size() < rowBufferSize) return;
-  csv_.write(rows_);
-  rows_.clear();
-  if (csv_.failed()) throw OutputFault("cannot write " + csv_.error());
 }
 
 }  // namespace showerchart

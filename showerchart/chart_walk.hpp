@@ -56,7 +56,6 @@ class ChartWalk final : public showerid::ReportClient, public showerid::ReportFa
 
  private:
   void endNight();
-  void flushRows(bool always);
 
   meteor_output::ReplacedFile& csv_;
   NightListener& nights_;

@@ -32,7 +32,9 @@ ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(tar
     close(descriptor);
     fail(cause);
     discard();
+    return;
   }
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
 }
 
 ReplacedFile::~ReplacedFile() {
