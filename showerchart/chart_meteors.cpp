@@ -17,7 +17,7 @@ namespace {
 
 constexpr double arrowLength = 6.0;       // pixels
 constexpr double arrowHalfAngle = 0.45;   // radians, about 26 degrees
-constexpr double numberDistance = 7.0;    // pixels from the begin point
+constexpr double numberDistance = 8.0;    // pixels from the begin point
 
 struct Scratch {
   std::vector<sphere::Vector3> points;

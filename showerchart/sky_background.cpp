@@ -61,6 +61,21 @@ void appendGrid(std::string& out, const SkyChartFrame& frame) {
   out += "\"/>\n";
 }
 
+// The places of the letters N, E, S, W, just outside the horizon circle.
+constexpr double compassLetterDistance = 16.0;  // pixels beyond the horizon
+std::array<PixelPoint, 4> compassPlaces(const SkyChartFrame& frame) {
+  const double r = frame.horizonRadius + compassLetterDistance;
+  const PixelPoint c = frame.centre;
+  return {{{c.x, c.y - r}, {c.x - r, c.y}, {c.x, c.y + r}, {c.x + r, c.y}}};
+}
+
+// A grid label there would run into a compass letter.
+bool nearCompassLetter(const SkyChartFrame& frame, PixelPoint label) {
+  for (const PixelPoint letter : compassPlaces(frame))
+    if (std::hypot(label.x - letter.x, label.y - letter.y) < 24.0) return true;
+  return false;
+}
+
 // Hours along the celestial equator; declinations along the meridian of the chart's centre.
 void appendGridLabels(std::string& out, const SkyChartFrame& frame) {
   std::string text;
@@ -69,10 +84,12 @@ void appendGridLabels(std::string& out, const SkyChartFrame& frame) {
     if (distanceFromCentre(frame, direction) > gridLabelLimitDegrees) continue;
     const std::optional<PixelPoint> pixel = toPixels(frame, direction);
     if (!pixel) continue;
+    const PixelPoint at{pixel->x + 3.0, pixel->y + 11.0};
+    if (nearCompassLetter(frame, at)) continue;
     text.clear();
     appendInteger(text, hours);
     text += 'h';
-    appendTextElement(out, "gl", {pixel->x + 3.0, pixel->y + 11.0}, text);
+    appendTextElement(out, "gl", at, text);
     out += '\n';
   }
   for (int dec = -60; dec <= 60; dec += 30) {
@@ -81,11 +98,13 @@ void appendGridLabels(std::string& out, const SkyChartFrame& frame) {
     if (distance > gridLabelLimitDegrees || distance < 4.0) continue;
     const std::optional<PixelPoint> pixel = toPixels(frame, direction);
     if (!pixel) continue;
+    const PixelPoint at{pixel->x + 3.0, pixel->y - 3.0};
+    if (nearCompassLetter(frame, at)) continue;
     text.clear();
     text += dec > 0 ? "+" : dec < 0 ? minusSign : "";
     appendInteger(text, std::abs(dec));
     text += degreeSign;
-    appendTextElement(out, "gl", {pixel->x + 3.0, pixel->y - 3.0}, text);
+    appendTextElement(out, "gl", at, text);
     out += '\n';
   }
 }
@@ -157,12 +176,10 @@ void appendSkyBackground(std::string& out, const SkyChartFrame& frame) {
 
 void appendHorizonLetters(std::string& out, const SkyChartFrame& frame) {
   // North up, east to the left: the sky seen from below.
-  const double r = frame.horizonRadius + 16.0;
-  const PixelPoint c = frame.centre;
-  appendTextElement(out, "compass", {c.x, c.y - r}, "N");
-  appendTextElement(out, "compass", {c.x - r, c.y}, "E");
-  appendTextElement(out, "compass", {c.x, c.y + r}, "S");
-  appendTextElement(out, "compass", {c.x + r, c.y}, "W");
+  const std::array<PixelPoint, 4> places = compassPlaces(frame);
+  const std::array<std::string_view, 4> letters{"N", "E", "S", "W"};
+  for (std::size_t i = 0; i < places.size(); ++i)
+    appendTextElement(out, "compass", places[i], letters[i]);
   out += '\n';
 }
 
