@@ -155,6 +155,42 @@ else
   not_measured "showerchart end to end, N = 1,000,000" "<= 3 x showerid" "showerchart or showerid did not run"
 fi
 
+# ---------------------------------------------------------------- the chart of a large night
+# A generated night of 10,000 meteors drawn to an SVG: its size against 5 MB, and whether
+# headless Chromium renders it (a screenshot of the whole chart), with the time it takes.
+chart_bench="$build/bench/chart_bench"
+chart_folder="$work/chart_10k"
+rm -rf "$chart_folder"
+mkdir -p "$chart_folder"
+if [ -x "$chart_bench" ] && chart_line=$("$chart_bench" 10000 11 "$chart_folder/night.svg"); then
+  chart_bytes=$(value_of bytes "$chart_line")
+  row "night chart of 10,000 meteors, SVG size" \
+      "$(calc "sprintf(\"%.2f MB (%d bytes), drawn in %.3f s\", $chart_bytes / 1e6, $chart_bytes, $(value_of seconds "$chart_line"))")" \
+      "" "under 5 MB" "$(holds "$chart_bytes < 5000000")"
+  if command -v chromium > /dev/null; then
+    echo "Rendering the chart of 10,000 meteors with Chromium ..."
+    sandbox=()
+    [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+    render=$("$timed" -n 1 -C "$chart_folder" -o "$chart_folder/chromium.txt" -- \
+             chromium --headless "${sandbox[@]}" --disable-gpu --no-first-run \
+             --disable-background-networking --disable-component-update --disable-sync \
+             --user-data-dir="$chart_folder/profile" --screenshot="$chart_folder/night.png" \
+             --window-size=1240,960 "file://$chart_folder/night.svg")
+    if [ "$(value_of status "$render")" = 0 ] && [ -s "$chart_folder/night.png" ]; then
+      row "Chromium renders the chart of 10,000 meteors" \
+          "$(calc "sprintf(\"rendered in %.2f s\", $(value_of seconds "$render"))")" "" \
+          "renders" "met"
+    else
+      row "Chromium renders the chart of 10,000 meteors" "no screenshot (see $chart_folder)" "" \
+          "renders" "NOT met"
+    fi
+  else
+    not_measured "Chromium renders the chart of 10,000 meteors" "renders" "chromium is not installed"
+  fi
+else
+  not_measured "night chart of 10,000 meteors, SVG size" "under 5 MB" "chart_bench did not run"
+fi
+
 # ---------------------------------------------------------------- association kernel
 echo "Running the association kernel benchmark ..."
 kernel_folder=$(fresh_folder kernel)
