@@ -15,7 +15,7 @@ build="$(cd "$1" && pwd)"
 seconds="$2"
 shift 2
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(record_fields report catalogue magdist)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(record_fields report catalogue magdist showerchart)
 
 seeds="$build/seeds"
 mkdir -p "$seeds" "$build/corpus" "$build/artifacts" "$build/logs"
@@ -62,6 +62,15 @@ make_report_seeds() {
   return 0
 }
 
+# showerchart reads the reports showerid reads: the same seeds (and dictionary), and the demo.
+make_showerchart_seeds() {
+  local file
+  for file in "$root"/tests/programs/cases/report_*/input/* "$root"/examples/report.txt; do
+    [ -f "$file" ] && seed showerchart < "$file"
+  done
+  return 0
+}
+
 make_catalogue_seeds() {
   local case_dir tab kor
   for case_dir in "$root"/tests/programs/fixtures/catalogue "$root"/tests/programs/cases/catalogue_*/input; do
@@ -102,9 +111,14 @@ for harness in "${harnesses[@]}"; do
   log="$build/logs/$harness.log"
   dictionary=()
   [ -f "$root/tests/fuzz/$harness.dict" ] && dictionary=(-dict="$root/tests/fuzz/$harness.dict")
+  [ "$harness" = showerchart ] && dictionary=(-dict="$root/tests/fuzz/report.dict")
+  # Every night of a report is a chart of tens of kB drawn under the sanitizers: 64 kB of
+  # empty nights (1,400 charts) take most of the timeout, 16 kB a few seconds.
+  max_len=65536
+  [ "$harness" = showerchart ] && max_len=16384
   # The harnesses work in a scratch folder of their own: every path given them is absolute.
   start=$(date +%s)
-  if "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+  if "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len" \
        -print_final_stats=1 -artifact_prefix="$build/artifacts/$harness-" "${dictionary[@]}" \
        "$corpus" "$seeds/$harness" > "$log" 2>&1; then
     runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')"
