@@ -5,8 +5,8 @@
 // Returned (appended to `points`):
 //   n + 1 unit vectors P(k) = from cos(k t / n) + u sin(k t / n), k = 0 .. n, where t is the
 //   angle from `from` to `to`, u the unit vector at right angles to `from` in the plane of the
-//   two, towards `to`, and n the least number of pieces with t / n <= arcStepDegrees (to a
-//   billionth of a piece).  P(0) and
+//   two, towards `to`, and n the least number of pieces with t / n <= stepDegrees (to a
+//   billionth of a piece; arcStepDegrees unless the caller asks for another step).  P(0) and
 //   P(n) are `from` and `to` themselves, not recomputed.
 //
 // The angle comes from atan2(|from x to|, from . to), which keeps its precision for tiny arcs
@@ -35,10 +35,10 @@ sphere::Vector3 anyPerpendicular(const sphere::Vector3& a) {
 }  // namespace
 
 void appendGreatCircleArc(const sphere::Vector3& from, const sphere::Vector3& to,
-                          std::vector<sphere::Vector3>& points) {
+                          std::vector<sphere::Vector3>& points, double stepDegrees) {
   const sphere::UnitNormal normal = sphere::unitNormal(from, to);
   const double angle = std::atan2(normal.s, sphere::dot(from, to));  // radians, 0 to pi
-  const double step = arcStepDegrees * sphere::radiansPerDegree;
+  const double step = stepDegrees * sphere::radiansPerDegree;
   // An arc of a whole number of degrees takes that many pieces, whatever the last bit of the
   // angle's rounding.
   const int pieces = std::max(1, static_cast<int>(std::ceil(angle / step - 1e-9)));
@@ -53,9 +53,15 @@ void appendGreatCircleArc(const sphere::Vector3& from, const sphere::Vector3& to
     } else {
       u = anyPerpendicular(from);
     }
+    // cos(k t / n) and sin(k t / n) by turning (cos, sin) one piece at a time: a chart draws
+    // hundreds of thousands of arcs, and the rounding that a few hundred turns gather (some
+    // 1e-14) is far below a pixel.
+    const double stepCosine = std::cos(angle / pieces), stepSine = std::sin(angle / pieces);
+    double cosine = 1.0, sine = 0.0;
     for (int k = 1; k < pieces; ++k) {
-      const double along = angle * k / pieces;
-      const double cosine = std::cos(along), sine = std::sin(along);
+      const double turnedCosine = cosine * stepCosine - sine * stepSine;
+      sine = sine * stepCosine + cosine * stepSine;
+      cosine = turnedCosine;
       points.push_back({from[0] * cosine + u[0] * sine, from[1] * cosine + u[1] * sine,
                         from[2] * cosine + u[2] * sine});
     }

@@ -12,8 +12,9 @@ namespace showerchart {
 inline constexpr double arcStepDegrees = 1.0;
 
 // Appends the shorter arc of the great circle from `from` to `to`: `from` itself, the points in
-// between, `to` itself (so two points for a zero-length arc).
+// between, `to` itself (so two points for a zero-length arc), at most `stepDegrees` apart.
 void appendGreatCircleArc(const sphere::Vector3& from, const sphere::Vector3& to,
-                          std::vector<sphere::Vector3>& points);
+                          std::vector<sphere::Vector3>& points,
+                          double stepDegrees = arcStepDegrees);
 
 }  // namespace showerchart

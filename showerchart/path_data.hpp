@@ -24,8 +24,7 @@ class PathData {
   bool empty() const { return !started_; }
 
  private:
-  void appendPair(std::int64_t x, std::int64_t y);
-  void appendNumber(std::int64_t tenths);
+  void appendPair(char letter, std::int64_t x, std::int64_t y);
 
   std::string& out_;
   bool started_ = false;

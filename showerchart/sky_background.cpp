@@ -7,9 +7,8 @@
 
 #include "common/output/svg_number.hpp"
 #include "showerchart/decimal_text.hpp"
-#include "showerchart/great_circle_arc.hpp"
 #include "showerchart/path_data.hpp"
-#include "showerchart/sky_catalogue.hpp"
+#include "showerchart/sky_geometry.hpp"
 #include "showerchart/svg_writing.hpp"
 
 namespace showerchart {
@@ -43,21 +42,13 @@ double distanceFromCentre(const SkyChartFrame& frame, const sphere::Vector3& dir
   return sphere::angleBetween(frame.projection.centre, direction);
 }
 
-// Parallels every 30 degrees, meridians every 2 hours, each sampled every degree.
-void appendGrid(std::string& out, const SkyChartFrame& frame) {
-  std::vector<sphere::Vector3> points;
-  out += "<path class=\"grid\" d=\"";
+void appendPolylines(std::string& out, std::string_view className, const SkyChartFrame& frame,
+                     const SkyPolylines& lines) {
+  out += "<path class=\"";
+  out += className;
+  out += "\" d=\"";
   PathData path(out);
-  for (int dec = -60; dec <= 60; dec += 30) {
-    points.clear();
-    for (int ra = 0; ra <= 360; ++ra) points.push_back(directionOf(ra, dec));
-    appendSkyPolyline(path, frame, points);
-  }
-  for (int ra = 0; ra < 360; ra += 30) {
-    points.clear();
-    for (int dec = -90; dec <= 90; ++dec) points.push_back(directionOf(ra, dec));
-    appendSkyPolyline(path, frame, points);
-  }
+  for (std::size_t i = 0; i < lines.size(); ++i) appendSkyPolyline(path, frame, lines.line(i));
   out += "\"/>\n";
 }
 
@@ -109,23 +100,6 @@ void appendGridLabels(std::string& out, const SkyChartFrame& frame) {
   }
 }
 
-void appendConstellations(std::string& out, const SkyChartFrame& frame) {
-  std::vector<sphere::Vector3> points;
-  out += "<path class=\"figure\" d=\"";
-  PathData path(out);
-  for (const ConstellationLine& line : constellationLines()) {
-    points.clear();
-    for (std::size_t i = 1; i < line.points.size(); ++i) {
-      appendGreatCircleArc(directionOf(line.points[i - 1].ra, line.points[i - 1].dec),
-                           directionOf(line.points[i].ra, line.points[i].dec), points);
-      points.pop_back();  // the joint comes again as the next arc's first point
-    }
-    points.push_back(directionOf(line.points.back().ra, line.points.back().dec));
-    appendSkyPolyline(path, frame, points);
-  }
-  out += "\"/>\n";
-}
-
 // Radius of a star's dot, pixels: the faintest (5.0) a small speck, a first-magnitude star
 // clearly a disc, as on printed star charts.
 double starRadius(double magnitude) {
@@ -133,27 +107,21 @@ double starRadius(double magnitude) {
 }
 
 // Stars as round dots, one path for each half magnitude, which sets the size of its dots.
-constexpr int brightestStep = -4, faintestStep = 10;  // magnitudes -2.0 and 5.0
-
-int magnitudeStep(double magnitude) {
-  return std::clamp(static_cast<int>(std::lround(magnitude * 2.0)), brightestStep, faintestStep);
-}
-
 void appendStars(std::string& out, const SkyChartFrame& frame) {
-  const double skyLimit = skyRadiusDegrees + 1.0;
+  const double skyLimitCosine = std::cos((skyRadiusDegrees + 1.0) * sphere::radiansPerDegree);
+  const SkyGeometry& sky = skyGeometry();
   std::string dots;
-  for (int step = brightestStep; step <= faintestStep; ++step) {
+  for (std::size_t i = 0; i < sky.stars.size(); ++i) {
     dots.clear();
     PathData path(dots);
-    for (const CatalogueStar& star : catalogueStars()) {
-      if (magnitudeStep(star.magnitude) != step) continue;
-      const sphere::Vector3 direction = directionOf(star.ra, star.dec);
-      if (distanceFromCentre(frame, direction) > skyLimit) continue;
+    for (const sphere::Vector3& direction : sky.stars[i]) {
+      if (sphere::dot(direction, frame.projection.centre) < skyLimitCosine) continue;
       if (const std::optional<PixelPoint> pixel = toPixels(frame, direction))
         path.dot(pixel->x, pixel->y);
     }
     if (path.empty()) continue;
     out += "<path class=\"star\" stroke-width=\"";
+    const int step = static_cast<int>(i) + brightestStarStep;
     appendSvgNumber(out, 2.0 * starRadius(step * 0.5));
     out += "\" d=\"";
     out += dots;
@@ -166,8 +134,9 @@ void appendStars(std::string& out, const SkyChartFrame& frame) {
 void appendSkyBackground(std::string& out, const SkyChartFrame& frame) {
   appendCircle(out, "below", frame.centre, frame.skyRadius);
   appendCircle(out, "above", frame.centre, frame.horizonRadius);
-  appendGrid(out, frame);
-  appendConstellations(out, frame);
+  const SkyGeometry& sky = skyGeometry();
+  appendPolylines(out, "grid", frame, sky.grid);
+  appendPolylines(out, "figure", frame, sky.figures);
   appendStars(out, frame);
   appendGridLabels(out, frame);
   appendCircle(out, "horizon", frame.centre, frame.horizonRadius);
