@@ -119,12 +119,14 @@ void writeNightChart(const Night& night, std::string& out) {
   appendNumberAttribute(out, "width", layout.width);
   appendNumberAttribute(out, "height", layout.height);
   out += "/>\n<g clip-path=\"url(#sky)\">\n";
-  appendSkyBackground(out, sky);
+  // Without a valid station position the horizon of the night is not known.
+  const bool withHorizon = night.position.has_value();
+  appendSkyBackground(out, sky, withHorizon);
   appendMeteors(out, sky, night);
   appendRadiants(out, sky, night);
   out += "</g>\n";
   appendZenithMark(out, sky.centre);
-  appendHorizonLetters(out, sky);
+  if (withHorizon) appendHorizonLetters(out, sky);
   appendChartTitle(out, night, layout.title);
   out += "<g class=\"legend\">\n";
   appendLegend(out, night, layout.legend);

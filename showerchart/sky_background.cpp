@@ -131,15 +131,19 @@ void appendStars(std::string& out, const SkyChartFrame& frame) {
 
 }  // namespace
 
-void appendSkyBackground(std::string& out, const SkyChartFrame& frame) {
-  appendCircle(out, "below", frame.centre, frame.skyRadius);
-  appendCircle(out, "above", frame.centre, frame.horizonRadius);
+void appendSkyBackground(std::string& out, const SkyChartFrame& frame, bool withHorizon) {
+  if (withHorizon) {
+    appendCircle(out, "below", frame.centre, frame.skyRadius);
+    appendCircle(out, "above", frame.centre, frame.horizonRadius);
+  } else {
+    appendCircle(out, "above", frame.centre, frame.skyRadius);
+  }
   const SkyGeometry& sky = skyGeometry();
   appendPolylines(out, "grid", frame, sky.grid);
   appendPolylines(out, "figure", frame, sky.figures);
   appendStars(out, frame);
   appendGridLabels(out, frame);
-  appendCircle(out, "horizon", frame.centre, frame.horizonRadius);
+  if (withHorizon) appendCircle(out, "horizon", frame.centre, frame.horizonRadius);
   appendCircle(out, "edge", frame.centre, frame.skyRadius);
 }
 

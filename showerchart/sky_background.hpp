@@ -10,7 +10,9 @@ namespace showerchart {
 
 // Appends the background's SVG elements (class names as styled by the night chart).  Drawn
 // inside the chart's clip to the sky disc, but for the horizon letters: appendHorizonLetters.
-void appendSkyBackground(std::string& out, const SkyChartFrame& frame);
+// Without a horizon (a night without a valid station position has none) the sky beyond 90
+// degrees is not shaded as below it.
+void appendSkyBackground(std::string& out, const SkyChartFrame& frame, bool withHorizon);
 
 // The letters N, E, S, W just outside the horizon circle.
 void appendHorizonLetters(std::string& out, const SkyChartFrame& frame);

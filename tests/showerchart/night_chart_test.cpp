@@ -249,10 +249,29 @@ TEST(NightChart, DrawsANightWithoutMeteorsRadiantsOrPosition) {
   EXPECT_EQ(document.nodes("//*[" + hasClass("radiant") + "]").size(), 0u);
   EXPECT_EQ(textOf(document.nodes("//svg:text[@class='subtitle']")[0]),
             "evening date unknown \xC2\xB7 Ondrejov Observatory \xC2\xB7 position unknown");
-  // The sky is there all the same: stars, figures, grid, horizon.
+  // The sky is there all the same: stars, figures, grid; but no horizon without a site.
   EXPECT_GE(document.nodes("//svg:path[@class='star']").size(), 5u);
   EXPECT_EQ(document.nodes("//svg:path[@class='figure']").size(), 1u);
-  EXPECT_EQ(document.nodes("//svg:circle[@class='horizon']").size(), 1u);
+  EXPECT_EQ(document.nodes("//svg:path[@class='grid']").size(), 1u);
+  EXPECT_EQ(document.nodes("//svg:circle[@class='horizon']").size(), 0u);
+  EXPECT_EQ(document.nodes("//svg:text[@class='compass']").size(), 0u);
+
+  night.position = StationPosition{50.0, 15.0};
+  const XmlDocument withSite = XmlDocument::parseXml(chartOf(night));
+  EXPECT_EQ(withSite.nodes("//svg:circle[@class='horizon']").size(), 1u);
+  std::vector<std::string> letters;
+  for (xmlNodePtr node : withSite.nodes("//svg:text[@class='compass']")) letters.push_back(textOf(node));
+  EXPECT_EQ(letters, (std::vector<std::string>{"N", "E", "S", "W"}));
+  // North up, east to the left, at the horizon circle.
+  const SkyChartFrame frame = nightChartLayout(night).sky;
+  const std::vector<xmlNodePtr> compass = withSite.nodes("//svg:text[@class='compass']");
+  ASSERT_EQ(compass.size(), 4u);
+  const auto x = [&](int i) { return std::stod(attribute(compass[i], "x")) - frame.centre.x; };
+  const auto y = [&](int i) { return std::stod(attribute(compass[i], "y")) - frame.centre.y; };
+  EXPECT_LT(y(0), -frame.horizonRadius);
+  EXPECT_LT(x(1), -frame.horizonRadius);
+  EXPECT_GT(y(2), frame.horizonRadius);
+  EXPECT_GT(x(3), frame.horizonRadius);
 }
 
 // A long label is shortened on the chart (the full text is the document's title).
