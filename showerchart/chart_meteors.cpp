@@ -105,7 +105,10 @@ PixelPoint numberPlace(PixelPoint begin, std::optional<Direction> flight) {
 
 void appendTrail(std::string& out, const SkyChartFrame& frame, const ChartMeteor& meteor,
                  Scratch& scratch, std::optional<Direction>& flight) {
-  const bool stationary = !(meteor.trailLength > 0.0) || meteor.begin == meteor.end;
+  // Stationary: the same point plotted twice.  (The trail length is no guide: a night without
+  // active radiants leaves it unmeasured.)
+  const bool stationary = (meteor.beginRa == meteor.endRa && meteor.beginDec == meteor.endDec) ||
+                          meteor.begin == meteor.end;
   if (stationary) {
     if (const std::optional<PixelPoint> at = toPixels(frame, meteor.begin)) {
       out += "<circle";

@@ -36,6 +36,8 @@ Night sampleNight() {
   addMeteor(night, 350.0, 30.0, 355.0, 25.0, ChartOutcome::NoRadiants);
   addMeteor(night, 150.0, -10.0, 152.0, -12.0, ChartOutcome::BelowHorizon);
   addMeteor(night, 10.0, 70.0, 10.0, 70.0, ChartOutcome::Sporadic);  // stationary
+  // A night without active radiants leaves the trail length unmeasured: still a trail.
+  night.meteors[3].trailLength = 0.0;
   return night;
 }
 
