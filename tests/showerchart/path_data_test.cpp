@@ -5,55 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
+
+#include "tests/showerchart/path_reader.hpp"
 
 namespace showerchart {
 namespace {
 
-struct Point {
-  double x, y;
-};
-
-// Reads path data of the forms PathData writes (m, l, h, implicit lines after m and l) back
-// into absolute points, one list per piece.
-std::vector<std::vector<Point>> readPath(const std::string& d) {
-  std::vector<std::vector<Point>> pieces;
-  const char* at = d.c_str();
-  char command = 0;
-  double x = 0.0, y = 0.0;
-  bool first = true;
-  auto number = [&at]() {
-    while (*at == ' ' || *at == ',') ++at;
-    char* end = nullptr;
-    const double value = std::strtod(at, &end);
-    EXPECT_NE(end, at) << "no number at: " << at;
-    at = end;
-    return value;
-  };
-  while (*at != '\0') {
-    while (*at == ' ') ++at;
-    if (*at == 'm' || *at == 'l' || *at == 'h') command = *at++;
-    if (command == 'h') {
-      x += number();
-      pieces.back().push_back({x, y});
-      continue;
-    }
-    const double dx = number(), dy = number();
-    if (command == 'm') {
-      x = first ? dx : x + dx;
-      y = first ? dy : y + dy;
-      first = false;
-      pieces.push_back({{x, y}});
-      command = 'l';  // pairs after an "m" are lines
-    } else {
-      x += dx;
-      y += dy;
-      pieces.back().push_back({x, y});
-    }
-  }
-  return pieces;
-}
+using charttest::Point;
+using charttest::readPath;
 
 TEST(PathData, WritesTenthsRelativeWithoutRepeatedLetters) {
   struct Case {
