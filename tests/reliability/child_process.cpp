@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 
 const char* showeridPath() { return SHOWERID_BINARY; }
 const char* magdistPath() { return MAGDIST_BINARY; }
+const char* showerchartPath() { return SHOWERCHART_BINARY; }
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,6 @@
-// Runs showerid or magdist as a real process, the way a user or a script does, and tells what it
-// did: its console output, its standard error stream, its exit status and its peak memory.
+// Runs showerid, magdist or showerchart as a real process, the way a user or a script does, and
+// tells what it did: its console output, its standard error stream, its exit status and its peak
+// memory.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +30,7 @@ constexpr bool underSanitizer() {
 
 const char* showeridPath();
 const char* magdistPath();
+const char* showerchartPath();
 
 // How the console input of the child is given.
 enum class ConsoleInput {
