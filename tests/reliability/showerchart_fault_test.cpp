@@ -97,7 +97,9 @@ long betweenCharts(const Files& f) {
   return std::max(csvAndPage(f), (smallest + largest) / 2);
 }
 long halfTheCsv(const Files& f) { return sizeOf(f, "associations.csv") / 2; }
+long csvButItsLastByte(const Files& f) { return sizeOf(f, "associations.csv") - 1; }
 long aQuarterOfThePage(const Files& f) { return sizeOf(f, "index.html") / 4; }
+long pageButItsLastByte(const Files& f) { return sizeOf(f, "index.html") - 1; }
 
 struct FullDisk {
   const char* name;
@@ -173,6 +175,18 @@ TEST(ShowerchartFaults, AFullDiskWhileTheFilesAreWrittenLeavesNoCsvOrPage) {
       {"the larger charts of the demo", demoReport(), betweenCharts, Failing::Chart},
       {"the CSV at half its size", manyFaultyMeteors(), halfTheCsv, Failing::Csv},
       {"the page at a quarter of its size", nightsWithoutMeteors(1000), aQuarterOfThePage, Failing::Page},
+  };
+  for (const FullDisk& c : cases) expectAFullDiskFault(c);
+}
+
+// The last bytes of a file are refused when it is completed, after everything else was written:
+// the CSV and the page are both whole by then, and neither may replace what was there.
+TEST(ShowerchartFaults, AFullDiskAtTheLastByteOfTheCsvOrPageLeavesNeither) {
+  const FullDisk cases[] = {
+      {"the last byte of the CSV", manyFaultyMeteors(), csvButItsLastByte, Failing::Csv},
+      {"the last byte of the page", nightsWithoutMeteors(1000), pageButItsLastByte, Failing::Page},
+      // Smaller than the buffer of its file: refused only when it is flushed before the rename.
+      {"the last byte of a page of five nights", nightsWithoutMeteors(5), pageButItsLastByte, Failing::Page},
   };
   for (const FullDisk& c : cases) expectAFullDiskFault(c);
 }
