@@ -289,5 +289,20 @@ TEST(NightChart, ShortensALongLabelOnItsTitleLine) {
   EXPECT_EQ(textOf(document.nodes("/svg:svg/svg:title")[0]), "Night 1: " + label);
 }
 
+// A night with many radiants (a long working list): the chart grows to hold the whole legend.
+TEST(NightChart, GrowsToHoldALongLegend) {
+  Night night = charttest::emptyNight("many showers", 335.0, 49.9);
+  for (int i = 0; i < 40; ++i)
+    charttest::addRadiant(night, "R" + std::to_string(i), 9.0 * i, 20.0, 20.0);
+  const XmlDocument document = XmlDocument::parseXml(chartOf(night));
+  ASSERT_TRUE(document.ok());
+  const double height = std::stod(attribute(document.nodes("/svg:svg")[0], "height"));
+  double lowest = 0.0;
+  for (xmlNodePtr text : document.nodes("//svg:text")) lowest = std::max(lowest, std::stod(attribute(text, "y")));
+  EXPECT_GT(height, lowest + 5.0);
+  EXPECT_GT(height, 40 * 20.0);
+  EXPECT_EQ(document.nodes("//svg:g[@class='legend']//svg:tspan[@class='code']").size(), 40u);
+}
+
 }  // namespace
 }  // namespace showerchart
