@@ -126,6 +126,9 @@ int run(const Options& options) {
       return fileFault("cannot read " + report.string() + ": the report could not be read to its end");
     walk.finish();
     charts.finish(walk.totals());
+    // Both files are completed before either replaces an older one.
+    for (auto* file : {&csv, &page})
+      if (!file->complete()) return fileFault("cannot write " + file->error());
     for (auto* file : {&csv, &page})
       if (!file->commit()) return fileFault("cannot write " + file->error());
     std::cout << summaryOf(walk.totals(), outDir / "index.html") << '\n';
@@ -142,13 +145,17 @@ int main(int argc, char** argv) {
                "meteor's outcome to associations.csv.",
                std::string(programName)};
   Options options;
+  const CLI::Validator notEmpty(
+      [](std::string& value) { return value.empty() ? std::string("an empty name") : std::string(); },
+      "", "not empty");
   app.add_option("-o,--out", options.outDir,
                  "folder for associations.csv, the charts and index.html (created when missing)")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->check(notEmpty);
   app.add_option("-c,--catalogue", options.catalogueDir,
                  "folder of the shower catalogue roje.tab and roje.kor")
       ->capture_default_str();
-  app.add_option("REPORT", options.report, "the observation report")->required();
+  app.add_option("REPORT", options.report, "the observation report")->required()->check(notEmpty);
   meteor_cli::addVersionFlag(app);
   if (const auto status = meteor_cli::parseCommandLine(app, argc, argv)) return *status;
   return run(options);

@@ -46,21 +46,24 @@ void ReplacedFile::write(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail(errno);
 }
 
-bool ReplacedFile::commit() {
-  if (file_ == nullptr || failed()) {
-    discard();
-    return false;
-  }
+bool ReplacedFile::complete() {
+  if (failed()) return false;
+  if (file_ == nullptr) return !temporary_.empty();
   std::FILE* file = file_;
   file_ = nullptr;
   // fflush and fclose report a full disk that buffered writes did not yet meet.
   if (std::fflush(file) != 0 || std::ferror(file)) fail(errno);
   if (std::fclose(file) != 0 && !failed()) fail(errno);
-  if (!failed() && std::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
-  if (failed()) {
+  return !failed();
+}
+
+bool ReplacedFile::commit() {
+  if (!complete() || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (!failed()) fail(errno);
     discard();
     return false;
   }
+  temporary_.clear();
   committed_ = true;
   return true;
 }

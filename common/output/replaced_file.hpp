@@ -21,8 +21,14 @@ class ReplacedFile {
 
   void write(std::string_view bytes);
 
-  // Completes the file and renames it onto the target.  False, with the cause in error(), when
-  // any write, the close or the rename failed; the temporary file is then removed.
+  // Completes the file under its temporary name: every byte written and the file closed.  False,
+  // with the cause in error(), when a write or the close failed.  Files that belong together
+  // are all completed before any is committed, so that a fault leaves none of them replaced.
+  bool complete();
+
+  // Completes the file (when not yet done) and renames it onto the target.  False, with the
+  // cause in error(), when any write, the close or the rename failed; the temporary file is
+  // then removed.
   bool commit();
 
   bool failed() const { return !error_.empty(); }
