@@ -73,7 +73,7 @@ TEST(BackExtension, RunsBackwardsAlongTheTrailToTheFootPoint) {
         EXPECT_GE(along, -1e-9) << i;
       }
       if (i > 0) {
-        EXPECT_LE(sphere::angleBetween(points[i - 1], points[i]), arcStepDegrees + 1e-9);
+        EXPECT_LE(sphere::angleBetween(points[i - 1], points[i]), backExtensionStepDegrees + 1e-9);
       }
     }
     EXPECT_NEAR(std::fabs(alongTrail(c.begin, end, points.back())), std::fabs(c.back), 1e-6);
