@@ -612,6 +612,28 @@ INSTANTIATE_TEST_SUITE_P(
         SeededReport{"QuietNights", 3, 1500, bench::NightChoice::QuietNights, 0.05}),
     [](const ::testing::TestParamInfo<SeededReport>& info) { return std::string(info.param.name); });
 
+// --- Numbers beyond the result file's columns -------------------------------------------------
+
+TEST_F(AgreementTest, MeteorNumbersBeyondFourColumns) {
+  // A night of 10,010 meteor lines: from 10,000 on, the result file and the error log show the
+  // number as "****" and the CSV gives it in full.  Lines 7, 1007, ... 10007 are time faults.
+  std::string report = "====================\r\n1995 08 12 13 PER-95\r\n"
+                       "Ondrejov Observatory N495436 E144652\r\n--------------------\r\n";
+  for (int i = 1; i <= 10010; ++i) {
+    report += i % 1000 == 7 ? "    216210 2.0D    14.45 43.77  4.42 34.61 \r\n"
+                           : "    214210 2.0D    14.45 43.77  4.42 34.61 \r\n";
+  }
+  report += "====================\r\n";
+  writeFile(folder_ / "report.txt", report);
+  const Outputs outputs = runBoth();
+  expectAgreement(outputs);
+  ASSERT_EQ(outputs.rows.size(), 10010u);
+  EXPECT_EQ(outputs.rows.back()[kMeteor], "10010");
+  EXPECT_EQ(outputs.errors.meteors.size(), 11u);
+  EXPECT_EQ(outputs.errors.meteors.back().number, "****");
+  EXPECT_EQ(outputs.results.listings.at(0).records.back().line.substr(0, 4), "****");
+}
+
 // --- Hostile labels and marks ------------------------------------------------------------------
 
 TEST_F(AgreementTest, HostileLabelsAndMarksComeOutQuotedAndDecoded) {
