@@ -89,6 +89,7 @@ int run(const Options& options) {
     return fileFault("cannot read " + report.string() + ": " + cause);
 
   showerid::CatalogueFiles files;
+  files.createMissing = false;
   files.showerFile = inFolder(options.catalogueDir, files.showerFile);
   files.correctionFile = inFolder(options.catalogueDir, files.correctionFile);
   for (const std::string& file : {files.showerFile, files.correctionFile})
@@ -110,7 +111,7 @@ int run(const Options& options) {
                      ") is faulty");
   }
 
-  if (!record_io::openForReading(showerid::reportUnit, report.string()))
+  if (!record_io::openExistingForReading(showerid::reportUnit, report.string()))
     return fileFault("cannot read " + report.string() + ": " + std::strerror(errno));
 
   meteor_output::ReplacedFile csv(outDir / "associations.csv");

@@ -179,6 +179,11 @@ void setCommandLine(int argc, char** argv);
 // exist is created empty and then read.  False when the file cannot be opened.
 bool openForReading(int unit, std::string_view fileName);
 
+// Opens a unit on an existing file, for reading only, by its whole path (a path of any length;
+// only the unit's name in messages is cut to the usual length).  A file that does not exist is
+// not created.  False, with errno telling why, when the file cannot be opened.
+bool openExistingForReading(int unit, std::string_view path);
+
 // Closes a unit, completing a file being written; the unit is unbound afterwards.  False when
 // closing fails.
 bool closeUnit(int unit);

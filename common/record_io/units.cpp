@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/record_io/channels.hpp"
 #include "common/record_io/limits.hpp"
@@ -523,6 +524,20 @@ bool openForReading(int unit, std::string_view fileName) {
   if (bound.use != Use::Unbound) closeUnit(unit);
   setName(bound, fileName);
   const int fd = openFile(bound.name, O_RDONLY | O_CREAT | O_CLOEXEC);
+  if (fd < 0) return false;
+  bound.input.attach(fd);
+  bound.use = Use::Reading;
+  return true;
+}
+
+bool openExistingForReading(int unit, std::string_view path) {
+  Unit& bound = unitAt(unit);
+  if (bound.use != Use::Unbound) closeUnit(unit);
+  // The unit's name, for messages, is cut like every unit name; the file is opened by its whole
+  // path.
+  setName(bound, path);
+  const std::string wholePath(path);
+  const int fd = openFile(wholePath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bound.input.attach(fd);
   bound.use = Use::Reading;

@@ -72,6 +72,11 @@ void reportShower(LoaderState& state, std::string_view message, const ShowerCode
   stopWith(state, " Chyba cteni souboru \"roje.kor\"!");
 }
 
+bool openCatalogueFile(const CatalogueFiles& files, const std::string& name) {
+  if (files.createMissing) return record_io::openForReading(catalogueUnit, name);
+  return record_io::openExistingForReading(catalogueUnit, name);
+}
+
 bool isBlank(const ShowerCode& code) {
   for (char c : code)
     if (c != ' ') return false;
@@ -359,7 +364,7 @@ void loadLengthFactorCurve(LoaderState& state) {
 
 void loadCorrections(LoaderState& state) {
   state.loadFailed = false;
-  if (!record_io::openForReading(catalogueUnit, state.files.correctionFile))
+  if (!openCatalogueFile(state.files, state.files.correctionFile))
     stopWithCorrectionFileError(state);
   loadSpeedClassValues(state);
   loadLengthFactorCurve(state);
@@ -381,8 +386,7 @@ bool readCatalogue(Catalogue& catalogue, const CatalogueFiles& files,
   LoaderState state{catalogue, files, messages};
   try {
     messages.message(" Inicializace dat roju");
-    if (!record_io::openForReading(catalogueUnit, files.showerFile))
-      stopWithShowerFileError(state);
+    if (!openCatalogueFile(files, files.showerFile)) stopWithShowerFileError(state);
     loadShowerRecords(state);
     loadPositionBlocks(state);
     loadCorrections(state);

@@ -12,6 +12,10 @@ namespace showerid {
 struct CatalogueFiles {
   std::string showerFile = "roje.tab";
   std::string correctionFile = "roje.kor";
+  // showerid's way: a missing file is created empty and read as such (its load then fails with
+  // the message of an empty file).  Otherwise a missing file is a file that cannot be read, and
+  // the names are paths of any length.
+  bool createMissing = true;
 };
 
 // Where the loader's messages go: " Inicializace dat roju" at the start, one line per fault
@@ -26,8 +30,7 @@ class CatalogueMessages {
 };
 
 // Reads both files through the catalogue unit and fills `catalogue`.  True when the whole
-// catalogue is valid; false after a fault, whose messages `messages` has received.  A file that
-// does not exist is created empty and read as such, as showerid does.
+// catalogue is valid; false after a fault, whose messages `messages` has received.
 bool readCatalogue(Catalogue& catalogue, const CatalogueFiles& files, CatalogueMessages& messages);
 
 // showerid's load: both files of the working directory, the messages on the console.  Returns

@@ -222,6 +222,25 @@ TEST(FileRecords, OpeningByNameCreatesAMissingFile) {
   EXPECT_FALSE(record_io::openForReading(readUnit, scratchPath("no-such-folder/file.txt")));
 }
 
+TEST(FileRecords, OpeningAnExistingFileTakesItsWholePathAndCreatesNothing) {
+  // A path longer than any unit name: opened by the whole of it, not by its first columns.
+  const std::string folder = scratchPath(std::string(90, 'f'));
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/values.txt";
+  writeBytes(path, "  7\n");
+  std::int32_t number = 0;
+  ASSERT_TRUE(record_io::openExistingForReading(readUnit, path));
+  ASSERT_EQ(record_io::readRecord(readUnit, Layout{"I3"}, {number}), ReadResult::Done);
+  EXPECT_EQ(number, 7);
+  EXPECT_TRUE(record_io::closeUnit(readUnit));
+
+  const std::string missing = folder + "/missing.txt";
+  EXPECT_FALSE(record_io::openExistingForReading(readUnit, missing));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_FALSE(std::filesystem::exists(missing.substr(0, 80)));
+  std::filesystem::remove_all(folder);
+}
+
 TEST(FileRecords, OpeningByNameAgainStartsTheNewFile) {
   const std::string first = scratchPath("first.txt");
   const std::string second = scratchPath("second.txt");
