@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,16 +97,10 @@ int run(const Options& options) {
     if (const std::string cause = unreadableCause(file); !cause.empty())
       return fileFault("cannot read " + file + ": " + cause);
 
-  const fs::path outDir = options.outDir;
-  std::error_code error;
-  fs::create_directories(outDir, error);
-  if (!error && !fs::is_directory(outDir, error)) error = std::make_error_code(std::errc::not_a_directory);
-  if (error) return fileFault("cannot create folder " + outDir.string() + ": " + error.message());
-
   // The catalogue, loaded with showerid's checks; its messages are shown only for a fault.
-  static showerid::Catalogue catalogue;
+  const auto catalogue = std::make_unique<showerid::Catalogue>();
   KeptMessages messages;
-  if (!showerid::readCatalogue(catalogue, files, messages)) {
+  if (!showerid::readCatalogue(*catalogue, files, messages)) {
     for (const std::string& line : messages.lines) std::cerr << line << '\n';
     return fileFault("the shower catalogue (" + files.showerFile + ", " + files.correctionFile +
                      ") is faulty");
@@ -113,6 +108,14 @@ int run(const Options& options) {
 
   if (!record_io::openExistingForReading(showerid::reportUnit, report.string()))
     return fileFault("cannot read " + report.string() + ": " + std::strerror(errno));
+
+  // The output folder is made only once every input has been found usable.
+  const fs::path outDir = options.outDir;
+  std::error_code error;
+  fs::create_directories(outDir, error);
+  if (!error && !fs::is_directory(outDir, error))
+    error = std::make_error_code(std::errc::not_a_directory);
+  if (error) return fileFault("cannot create folder " + outDir.string() + ": " + error.message());
 
   meteor_output::ReplacedFile csv(outDir / "associations.csv");
   meteor_output::ReplacedFile page(outDir / "index.html");
@@ -122,9 +125,10 @@ int run(const Options& options) {
   try {
     showerchart::ChartFiles charts(outDir, page);
     showerchart::ChartWalk walk(csv, charts);
-    const showerid::EndKind end = showerid::walkReport(catalogue, walk, walk);
+    const showerid::EndKind end = showerid::walkReport(*catalogue, walk, walk);
     if (end == showerid::EndKind::Unreadable)
-      return fileFault("cannot read " + report.string() + ": the report could not be read to its end");
+      return fileFault("cannot read " + report.string() +
+                       ": the report could not be read to its end");
     walk.finish();
     charts.finish(walk.totals());
     // Both files are completed before either replaces an older one.
