@@ -2,6 +2,7 @@
 
 #include "common/output/escape.hpp"
 #include "common/output/palette.hpp"
+#include "showerchart/chart_text.hpp"
 #include "showerchart/decimal_text.hpp"
 
 namespace showerchart {
@@ -11,14 +12,6 @@ namespace {
 using meteor_output::appendXmlEscaped;
 
 void appendCount(std::string& out, std::int32_t count) { appendInteger(out, count); }
-
-// "49.9100° N, 14.7811° E"
-void appendPosition(std::string& out, const StationPosition& position) {
-  appendDecimal(out, position.latitude < 0 ? -position.latitude : position.latitude, 4);
-  out += position.latitude < 0 ? "\u00B0 S, " : "\u00B0 N, ";
-  appendDecimal(out, position.longitude < 0 ? -position.longitude : position.longitude, 4);
-  out += position.longitude < 0 ? "\u00B0 W" : "\u00B0 E";
-}
 
 void appendTableRow(std::string& out, std::string_view colour, std::string_view what,
                     std::int32_t count) {
@@ -88,10 +81,7 @@ void addIndexNight(std::string& out, const Night& night, std::string_view chartF
   out += " &middot; ";
   appendXmlEscaped(out, night.locality);
   out += " &middot; ";
-  if (night.position)
-    appendPosition(out, *night.position);
-  else
-    out += "no valid station position";
+  appendStationPosition(out, night);
   out += "</p>\n";
   if (chartFile.empty()) {
     out += "<p>The block has no meteor list, so there is no chart.</p>\n";
