@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 SANITIZE_DIR := build/sanitize
 
-.PHONY: all setup build test test-release test-sanitize demo bench clean
+.PHONY: all setup build test test-release test-sanitize demo bench clean web test-web
 
 all: build
 
@@ -23,7 +23,7 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-test: test-release test-sanitize test-fuzz
+test: test-release test-sanitize test-fuzz test-web
 
 demo: build
 	bash examples/run_demo.sh $(RELEASE_DIR)
@@ -49,6 +49,20 @@ test-fuzz: setup
 	$(FUZZ_CONFIGURE)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(or $(FUZZ_SECONDS),5)
+
+# The page: the four programs compiled by emscripten into build/web/meteor-tools.html.
+# Debian's emscripten finds its JavaScript tools (acorn) through NODE_PATH.
+WEB_DIR := build/web
+WEB_ENV := NODE_PATH=$(or $(NODE_PATH),/usr/share/nodejs)
+
+web: setup
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
+# The page's tests in headless Chromium (the npm test drivers from tests/web/package-lock.json),
+# and the native programs for the comparisons.
+test-web: web build
+	bash tests/web/run_web_tests.sh $(WEB_DIR)/meteor-tools.html $(RELEASE_DIR)
 
 clean:
 	rm -rf build

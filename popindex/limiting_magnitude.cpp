@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "common/platform/decimal_conversion.hpp"
+
 namespace popindex {
 namespace {
 
@@ -35,7 +37,7 @@ std::optional<double> numberAt(std::string_view title, std::size_t at) {
     while (at < title.size() && isDigit(title[at])) digits += title[at++];
   }
   double value = 0.0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  meteor_platform::fromChars(digits.data(), digits.data() + digits.size(), value);
   return value;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/cli/command_line.hpp"
+#include "common/platform/decimal_conversion.hpp"
 #include "common/output/replaced_file.hpp"
 #include "popindex/console_report.hpp"
 #include "popindex/csv_report.hpp"
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
               [](std::string& value) {
                 double number = 0.0;
                 const char* end = value.data() + value.size();
-                const auto result = std::from_chars(value.data(), end, number);
+                const auto result = meteor_platform::fromChars(value.data(), end, number);
                 if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number))
                   return std::string("the limiting magnitude must be a number");
                 return std::string();

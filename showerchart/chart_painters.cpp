@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/output/replaced_file.hpp"
+#include "common/platform/threads.hpp"
 #include "showerchart/night_chart.hpp"
 #include "showerchart/output_fault.hpp"
 
@@ -17,8 +18,8 @@ constexpr unsigned mostWorkers = 16;
 
 ChartPainters::ChartPainters(std::filesystem::path folder, unsigned workers)
     : folder_(std::move(folder)) {
-  workers = std::clamp(workers, 1u, mostWorkers);
-  slots_.resize(workers * slotsPerWorker);
+  workers = std::min(workers, mostWorkers);
+  slots_.resize(std::max(workers, 1u) * slotsPerWorker);
   workers_.reserve(workers);
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -33,11 +34,19 @@ ChartPainters::~ChartPainters() {
 }
 
 unsigned ChartPainters::defaultWorkers() {
+  if (!meteor_platform::hasThreads()) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 1 ? cores - 1 : 1;
 }
 
 void ChartPainters::paint(const Night& night, const std::string& fileName) {
+  if (workers_.empty()) {
+    // No other thread: the chart is drawn and written here, in the first slot's buffer.
+    throwIfFaulty();
+    draw(night, fileName, slots_.front().svg);
+    throwIfFaulty();
+    return;
+  }
   Slot* slot = nullptr;
   {
     std::unique_lock lock(mutex_);
@@ -81,20 +90,24 @@ void ChartPainters::work() {
       queue_.pop_front();
     }
 
-    slot->svg.clear();
-    writeNightChart(slot->night, slot->svg);
-    meteor_output::ReplacedFile chart(folder_ / slot->fileName);
-    chart.write(slot->svg);
-    const bool written = chart.commit();
-
+    draw(slot->night, slot->fileName, slot->svg);
     {
       std::lock_guard lock(mutex_);
-      if (!written && fault_.empty()) fault_ = "cannot write " + chart.error();
       slot->busy = false;
       --inHand_;
     }
     freed_.notify_all();
   }
+}
+
+void ChartPainters::draw(const Night& night, const std::string& fileName, std::string& svg) {
+  svg.clear();
+  writeNightChart(night, svg);
+  meteor_output::ReplacedFile chart(folder_ / fileName);
+  chart.write(svg);
+  if (chart.commit()) return;
+  std::lock_guard lock(mutex_);
+  if (fault_.empty()) fault_ = "cannot write " + chart.error();
 }
 
 }  // namespace showerchart

@@ -1,7 +1,8 @@
 // The charts are drawn and written on worker threads while the report is read on.  A chart
 // takes several times as long as reading its night, so the walk hands each finished night to a
 // free worker and goes on.  Memory holds a few nights at a time (two per worker), never the
-// report: when every slot is taken the walk waits for one.
+// report: when every slot is taken the walk waits for one.  Where the platform has no threads
+// the walk draws each chart itself, with the same code and so the same bytes.
 #pragma once
 
 #include <condition_variable>
@@ -19,7 +20,8 @@ namespace showerchart {
 
 class ChartPainters {
  public:
-  // Writes the charts into `folder` with `workers` threads (at least one).
+  // Writes the charts into `folder` with `workers` threads (at most 16); with none, each chart
+  // is drawn and written by paint() itself.
   ChartPainters(std::filesystem::path folder, unsigned workers);
   ~ChartPainters();  // waits for the charts in hand; faults are then dropped
   ChartPainters(const ChartPainters&) = delete;
@@ -32,7 +34,7 @@ class ChartPainters {
   // Waits until every chart is written; throws OutputFault for the first that could not be.
   void finish();
 
-  // Workers for this machine: one core is left to the walk.
+  // Workers for this machine: one core is left to the walk; none without threads.
   static unsigned defaultWorkers();
 
  private:
@@ -44,6 +46,7 @@ class ChartPainters {
   };
 
   void work();
+  void draw(const Night& night, const std::string& fileName, std::string& svg);
   void throwIfFaulty();
 
   std::filesystem::path folder_;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/platform/file_permissions.hpp"
+
 namespace meteor_output {
 
 ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(target)) {
@@ -23,9 +25,7 @@ ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(tar
   }
   temporary_ = name.data();
   // mkstemp makes the file private; the output gets the usual permissions of a new file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
+  meteor_platform::giveNewFilePermissions(descriptor);
   file_ = fdopen(descriptor, "wb");
   if (file_ == nullptr) {
     const int cause = errno;

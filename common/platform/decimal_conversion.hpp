@@ -1,0 +1,19 @@
+// The floating-point decimal conversions of the C++ library where it has them (g++ on Linux and
+// Windows), the portable ones of portable_decimal.hpp where it has not (the browser's
+// toolchain).  Both give the same texts and values.
+#pragma once
+
+#include <charconv>
+
+namespace meteor_platform {
+
+// As std::to_chars(first, last, value, std::chars_format::scientific, precision).
+std::to_chars_result toCharsScientific(char* first, char* last, double value, int precision);
+
+// As std::to_chars(first, last, value, std::chars_format::fixed, precision).
+std::to_chars_result toCharsFixed(char* first, char* last, double value, int precision);
+
+// As std::from_chars(first, last, value) (std::chars_format::general).
+std::from_chars_result fromChars(const char* first, const char* last, double& value);
+
+}  // namespace meteor_platform
