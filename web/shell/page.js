@@ -91,7 +91,8 @@
     showFolder();
   }
 
-  // Each program's input is chosen from the folder; a sensible file is preselected.
+  // Each program's input is chosen from the folder.  Until the observer picks one, the page
+  // preselects the likeliest file, again whenever the folder changes.
   const preferredInputs = {
     'showerid-report': [/^report/i, /\.txt$/i],
     'showerchart-report': [/^report/i, /\.txt$/i],
@@ -104,17 +105,12 @@
     for (const select of document.querySelectorAll('select.folder-file')) {
       const kept = select.value;
       select.replaceChildren(...paths.map((path) => new Option(path, path)));
-      if (paths.includes(kept)) {
+      if (select.dataset.picked === 'yes' && paths.includes(kept)) {
         select.value = kept;
-      } else {
-        for (const pattern of preferredInputs[select.id] || []) {
-          const found = paths.find((path) => pattern.test(path));
-          if (found) {
-            select.value = found;
-            break;
-          }
-        }
+        continue;
       }
+      const pattern = (preferredInputs[select.id] || []).find((p) => paths.some((path) => p.test(path)));
+      if (pattern) select.value = paths.find((path) => pattern.test(path));
     }
     showCommandLine();
   }
@@ -311,6 +307,7 @@
       }
       showFolder();
       showResult(run, result, inputs);
+      $('result-section').dataset.runs = String(Number($('result-section').dataset.runs || 0) + 1);
     } catch (error) {
       $('run-status').textContent = 'The page could not run ' + run.program + ': ' + error.message;
       $('run-status').classList.add('failed');
@@ -352,6 +349,8 @@
     element.addEventListener('input', showCommandLine);
     element.addEventListener('change', showCommandLine);
   }
+  for (const select of document.querySelectorAll('select.folder-file'))
+    select.addEventListener('change', () => { select.dataset.picked = 'yes'; });
   $('run').addEventListener('click', runProgram);
 
   showFolder();

@@ -1,0 +1,273 @@
+// The page as an observer uses it, in headless Chromium: files dropped and picked, each program
+// run from its form, the console, the written files shown (text, charts, showerchart's page)
+// with download links that give the files' bytes, the folder kept from run to run and
+// cleared, magdist's columns checked as magdist checks them, a Windows-1250 report shown with
+// its letters.  The page must make no request but for itself, data: and blob: addresses.
+//
+//   METEOR_PAGE=... METEOR_REPO=. node --test ui.test.js
+'use strict';
+
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { test, before, after } = require('node:test');
+const driver = require('./page_driver');
+
+const repo = path.resolve(process.env.METEOR_REPO || '.');
+const pageFile = path.resolve(process.env.METEOR_PAGE || 'build/web/meteor-tools.html');
+const example = (name) => fs.readFileSync(path.join(repo, 'examples', name));
+
+let browser;
+let opened;
+let page;
+let downloads;
+
+before(async () => {
+  browser = await driver.launchBrowser();
+  const alone = fs.mkdtempSync(path.join(os.tmpdir(), 'meteor-page-ui-'));
+  fs.copyFileSync(pageFile, path.join(alone, 'meteor-tools.html'));
+  opened = await driver.openPage(browser, path.join(alone, 'meteor-tools.html'));
+  page = opened.page;
+  page.setDefaultTimeout(30000);
+  await page.setViewport({ width: 1200, height: 900 });
+  downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'meteor-page-downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.waitForFunction(() => !document.getElementById('run').disabled);
+});
+
+after(async () => {
+  assert.deepStrictEqual(opened.refused, [], 'the page made requests');
+  assert.deepStrictEqual(opened.problems, [], 'the page raised errors');
+  await browser.close();
+});
+
+// Drops files on the drop zone as a file manager would.
+async function dropFiles(files) {
+  const encoded = Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes).toString('base64')]);
+  await page.evaluate((encoded) => {
+    const transfer = new DataTransfer();
+    for (const [name, text] of encoded)
+      transfer.items.add(new File([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))], name));
+    const zone = document.getElementById('drop-zone');
+    zone.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    zone.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, encoded);
+  await page.waitForFunction((names) => {
+    const shown = [...document.querySelectorAll('#folder-list tbody td:first-child')].map((td) => td.textContent);
+    return names.every((n) => shown.includes(n));
+  }, {}, Object.keys(files));
+}
+
+async function folderNames() {
+  return page.$$eval('#folder-list tbody td:first-child', (cells) => cells.map((c) => c.textContent));
+}
+
+async function choose(selector, value) {
+  await page.select(selector, value);
+}
+
+async function setField(selector, value) {
+  await page.$eval(selector, (field, value) => {
+    field.value = value;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, value);
+}
+
+// Clicks Run and waits until the run has ended; returns the status line.
+async function runAndWait() {
+  const runs = () => Number(document.getElementById('result-section').dataset.runs || 0);
+  const before = await page.evaluate(runs);
+  await page.click('#run');
+  await page.waitForFunction((before) =>
+    Number(document.getElementById('result-section').dataset.runs || 0) > before, {}, before);
+  return page.$eval('#run-status', (s) => s.textContent);
+}
+
+async function writtenFiles() {
+  return page.$$eval('.written-file', (boxes) => boxes.map((b) => ({
+    path: b.dataset.path,
+    download: b.querySelector('a.download') && b.querySelector('a.download').getAttribute('download'),
+    href: b.querySelector('a.download') && b.querySelector('a.download').href,
+    text: b.querySelector('.view-text') ? b.querySelector('.view-text').textContent : null,
+    image: !!b.querySelector('img'),
+    frame: !!b.querySelector('iframe'),
+  })));
+}
+
+async function downloaded(path_, name) {
+  await page.click(`.written-file[data-path="${path_}"] a.download`);
+  const target = path.join(downloads, name);
+  for (let i = 0; i < 100 && !fs.existsSync(target); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(fs.existsSync(target), `the download of ${path_} did not arrive`);
+  return fs.readFileSync(target);
+}
+
+test('dropped and picked files go into the folder', async () => {
+  await dropFiles({ 'report.txt': example('report.txt') });
+  const picker = await page.$('#file-input');
+  await picker.uploadFile(path.join(repo, 'examples', 'magnitudes.txt'));
+  await page.waitForFunction(() =>
+    [...document.querySelectorAll('#folder-list tbody td:first-child')].some((td) => td.textContent === 'magnitudes.txt'));
+  assert.deepStrictEqual(await folderNames(), ['magnitudes.txt', 'report.txt']);
+});
+
+test('showerid runs from the form with the built-in catalogue and shows its files', async () => {
+  await choose('#program', 'showerid');
+  await choose('#catalogue', 'compact');
+  assert.strictEqual(await page.$eval('#command-line', (c) => c.textContent), 'showerid report.txt results.txt errors.txt');
+  const status = await runAndWait();
+  assert.strictEqual(status, 'showerid ended with exit status 0.');
+  const console_ = await page.$eval('#console-output', (c) => c.textContent);
+  assert.match(console_, /Inicializace dat roju/);
+  assert.match(console_, /\nFin\n$/);
+  const files = await writtenFiles();
+  assert.deepStrictEqual(files.map((f) => f.path).sort(), ['errors.txt', 'results.txt']);
+  const results = files.find((f) => f.path === 'results.txt');
+  assert.match(results.text, /PER/);
+  assert.strictEqual(results.download, 'results.txt');
+  assert.match(results.href, /^blob:/);
+  const expected = fs.readFileSync(path.join(repo, 'tests/programs/cases/demo_showerid/expected/files/results.txt'));
+  assert.ok(Buffer.compare(await downloaded('results.txt', 'results.txt'), expected) === 0,
+    'the downloaded result file is not the one showerid writes');
+  // The built-in catalogue is not put into the observer's folder.
+  assert.deepStrictEqual(await folderNames(), ['errors.txt', 'magnitudes.txt', 'report.txt', 'results.txt']);
+});
+
+test('the IMO working list is the other built-in catalogue', async () => {
+  await choose('#catalogue', 'imo-working-list');
+  await setField('#showerid-results', 'results-imo.txt');
+  await setField('#showerid-errors', 'errors-imo.txt');
+  assert.strictEqual(await runAndWait(), 'showerid ended with exit status 0.');
+  const files = await writtenFiles();
+  const imo = files.find((f) => f.path === 'results-imo.txt');
+  const compact = fs.readFileSync(path.join(repo, 'tests/programs/cases/demo_showerid/expected/files/results.txt'), 'utf8');
+  assert.ok(imo && imo.text.length > 0);
+  assert.notStrictEqual(imo.text, compact);
+  await choose('#catalogue', 'compact');
+});
+
+// magdist's own verdict on an answer at its console, through run(): '' when it takes it.
+async function magdistVerdict(answer) {
+  const result = await driver.runInPage(page, 'magdist', ['magnitudes.txt', 'tables.txt'],
+    { 'magnitudes.txt': example('magnitudes.txt') }, answer + '\n');
+  const reask = result.stdout.match(/\n( Chybne zadani sloupcu!)\n/);
+  if (reask) return reask[1];
+  const fault = (result.stdout + result.stderr).match(/magdist: cannot read numbers from the console: .*is not an integer/);
+  if (fault) return fault[0];
+  assert.strictEqual(result.status, 0, `magdist neither took nor refused "${answer}"`);
+  return '';
+}
+
+test('magdist\'s columns are checked as magdist checks them, with its message', async () => {
+  await choose('#program', 'magdist');
+  const entries = [
+    ['14', '19'], ['78', '77'], ['1', '1'], ['0', '5'], ['79', '1'], ['1', '78'], ['-1', '5'],
+    ['5', '0'], ['5.0', '19'], ['14', '1e1'], ['99999999999', '5'], ['2147483648', '5'],
+  ];
+  for (const [shower, magnitude] of entries) {
+    await setField('#magdist-shower-column', shower);
+    await setField('#magdist-magnitude-column', magnitude);
+    const shown = await page.$eval('#magdist-columns-message', (m) => m.textContent);
+    assert.strictEqual(shown, await magdistVerdict(`${shower} ${magnitude}`), `columns ${shower} ${magnitude}`);
+  }
+  // A refused entry does not run.
+  await setField('#magdist-shower-column', '0');
+  const before = await page.$eval('#console-output', (c) => c.textContent);
+  await page.click('#run');
+  assert.strictEqual(await page.$eval('#run-status', (s) => s.textContent), ' Chybne zadani sloupcu!');
+  assert.strictEqual(await page.$eval('#console-output', (c) => c.textContent), before);
+});
+
+test('magdist\'s tables go on to popindex with one click', async () => {
+  await setField('#magdist-shower-column', '14');
+  await setField('#magdist-magnitude-column', '19');
+  assert.strictEqual(await runAndWait(), 'magdist ended with exit status 0.');
+  assert.match(await page.$eval('#console-output', (c) => c.textContent), /\nOK\n$/);
+  const magdistFiles = await writtenFiles();
+  assert.ok(magdistFiles.some((f) => f.path === 'tables.txt' && /Magnitude data/.test(f.text)), JSON.stringify(magdistFiles).slice(0, 600));
+
+  await choose('#program', 'popindex');
+  assert.strictEqual(await page.$eval('#popindex-tables', (s) => s.value), 'tables.txt');
+  await setField('#popindex-lm', '6.3');
+  assert.strictEqual(await runAndWait(), 'popindex ended with exit status 0.');
+  const files = await writtenFiles();
+  const charts = files.filter((f) => /^popindex-charts\/section-[A-Z]{3}\.svg$/.test(f.path));
+  assert.ok(charts.length >= 2, files.map((f) => f.path).join(' '));
+  for (const chart of charts) {
+    assert.ok(chart.image, chart.path);
+    assert.strictEqual(chart.download, path.basename(chart.path));
+  }
+  assert.ok(files.some((f) => f.path === 'popindex.csv' && /^section,tag,shower,/.test(f.text)));
+  assert.match(await page.$eval('#console-output', (c) => c.textContent), /tag shower {2}meteors/);
+  // The charts are drawn: every image has loaded with a size.
+  const sizes = await page.$$eval('.written-file img', (images) => images.map((i) => i.complete && i.naturalWidth));
+  assert.ok(sizes.every((w) => w > 100), sizes.join(' '));
+});
+
+test('showerchart\'s charts and page are shown in place', async () => {
+  await choose('#program', 'showerchart');
+  assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
+  const files = await writtenFiles();
+  const nights = files.filter((f) => /^charts\/night-\d{3}\.svg$/.test(f.path));
+  assert.ok(nights.length >= 3, files.map((f) => f.path).join(' '));
+  assert.ok(nights.every((f) => f.image));
+  const index = files.find((f) => f.path === 'charts/index.html');
+  assert.ok(index && index.frame);
+  assert.ok(files.some((f) => f.path === 'charts/associations.csv' && /^night,evening_date,/.test(f.text)));
+  const frame = await page.$('.written-file[data-path="charts/index.html"] iframe');
+  const shownPage = await frame.contentFrame();
+  await shownPage.waitForSelector('img.chart');
+  await shownPage.waitForFunction(() => [...document.images].every((i) => i.complete));
+  const charts = await shownPage.$$eval('img.chart', (images) => images.map((i) => [i.src.slice(0, 26), i.naturalWidth]));
+  assert.ok(charts.length >= 3);
+  for (const [source, width] of charts) {
+    assert.strictEqual(source, 'data:image/svg+xml;base64,');
+    assert.ok(width > 100);
+  }
+  const svg = await downloaded(nights[0].path, path.basename(nights[0].path));
+  assert.match(svg.toString('utf8'), /^<\?xml|^<svg/);
+});
+
+test('a report in Windows-1250 shows its letters', async () => {
+  const report = Buffer.concat([
+    Buffer.from(example('report.txt').toString('latin1').replace(/PER-95 Ondrejov, Perseid maximum/, 'Dv\xf9r95 Ond\xf8ejov, \x9air\xfd obzor'), 'latin1'),
+  ]);
+  await dropFiles({ 'report-1250.txt': report });
+  await choose('#program', 'showerid');
+  await choose('#showerid-report', 'report-1250.txt');
+  await setField('#showerid-results', 'results-1250.txt');
+  await setField('#showerid-errors', 'errors-1250.txt');
+  assert.strictEqual(await runAndWait(), 'showerid ended with exit status 0.');
+  const results = (await writtenFiles()).find((f) => f.path === 'results-1250.txt');
+  assert.ok(results, 'no result file');
+  assert.match(results.text, /\n 1995 08 12 13 Dvůr95 /);
+  await choose('#program', 'showerchart');
+  await choose('#showerchart-report', 'report-1250.txt');
+  await setField('#showerchart-folder', 'charts-1250');
+  assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
+  const csv = (await writtenFiles()).find((f) => f.path === 'charts-1250/associations.csv');
+  assert.match(csv.text, /,1995 08 12 13 Dvůr95,/);
+});
+
+test('a run that fails shows its message and status, and nothing leaves the folder', async () => {
+  const before = await folderNames();
+  await choose('#program', 'popindex');
+  await choose('#popindex-tables', 'report.txt');
+  const status = await runAndWait();
+  assert.strictEqual(status, 'popindex ended with exit status 1.');
+  assert.ok(await page.$eval('#run-status', (s) => s.classList.contains('failed')));
+  assert.match(await page.$eval('#console-errors', (c) => c.textContent), /^popindex: /);
+  const after = await folderNames();
+  for (const name of before) assert.ok(after.includes(name), `${name} left the folder`);
+});
+
+test('the clear button empties the folder', async () => {
+  assert.ok((await folderNames()).length > 0);
+  await page.click('#clear-folder');
+  assert.deepStrictEqual(await folderNames(), []);
+  assert.strictEqual(await page.$eval('#folder-empty', (p) => p.hidden), false);
+  await page.click('#demo-files');
+  assert.deepStrictEqual(await folderNames(), ['magnitudes.txt', 'report.txt']);
+});
