@@ -28,7 +28,7 @@ test: test-release test-sanitize test-fuzz test-web
 demo: build
 	bash examples/run_demo.sh $(RELEASE_DIR)
 
-bench: setup
+bench: setup web
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMETEOR_BENCH=ON -DMETEOR_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run_bench.sh build/bench

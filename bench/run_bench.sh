@@ -315,6 +315,43 @@ else
   not_measured "showerid meteors/s, N = 100,000 / 1,000,000" "within 10 %" "showerid did not run through"
 fi
 
+# ---------------------------------------------------------------- the page
+# The page (make web) in headless Chromium beside the native programs of this build, over the
+# report of 100,000 meteors.
+page="$repo/build/web/meteor-tools.html"
+if [ -f "$page" ] && command -v node > /dev/null && [ -x "$showerid" ] && [ -x "$showerchart" ]; then
+  echo "Timing the page beside the native programs (best of 3) ..."
+  npm_dir="$repo/build/web/npm"
+  mkdir -p "$npm_dir"
+  cp "$repo/tests/web/package.json" "$repo/tests/web/package-lock.json" "$npm_dir/"
+  page_figures=""
+  if (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) > "$work/page_npm.log" 2>&1; then
+    page_figures=$(NODE_PATH="$npm_dir/node_modules" node "$repo/bench/page_bench.js" "$page" \
+      "$inputs/report_100k.txt" "$showerid" "$showerchart" "$repo/examples" 2> "$work/page_bench.log" | tr '\n' ' ')
+  fi
+  if [ -n "$(value_of page_bytes "$page_figures")" ]; then
+    bytes=$(value_of page_bytes "$page_figures")
+    row "the page meteor-tools.html, its size" "$(calc "sprintf(\"%.2f MiB\", $bytes / 1048576)")" "" \
+        "under 3 MiB" "$(holds "$bytes < 3 * 1048576")"
+    ready=$(value_of ready_ms_median "$page_figures")
+    row "the page opened from disk until meteorTools.ready (median of 5)" \
+        "$ready ms (worst $(value_of ready_ms_worst "$page_figures") ms)" "" "under 2 s" "$(holds "$ready < 2000")"
+    for program in showerid showerchart; do
+      in_page=$(value_of "${program}_page_s" "$page_figures")
+      natively=$(value_of "${program}_native_s" "$page_figures")
+      one_core=$(value_of "${program}_native_one_core_s" "$page_figures")
+      row "$program, N = 100,000: in the page / native" "$in_page s / $natively s" \
+          "$(calc "sprintf(\"%.2f\", $in_page / $natively)")" "within 3 x" "$(holds "$in_page <= 3 * $natively")"
+      row "$program, N = 100,000: in the page / native on one core" "$in_page s / $one_core s" \
+          "$(calc "sprintf(\"%.2f\", $in_page / $one_core)")" "" ""
+    done
+  else
+    not_measured "the page beside the native programs" "" "page_bench.js failed (see $work/page_bench.log)"
+  fi
+else
+  not_measured "the page beside the native programs" "" "no page: make web builds it"
+fi
+
 # ---------------------------------------------------------------- the table
 echo
 echo "Benchmarks on $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"

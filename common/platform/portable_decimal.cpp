@@ -175,6 +175,51 @@ struct Output {
   }
 };
 
+// ---- Fixed-point digits in 128 bits -------------------------------------------------------
+
+// Most numbers the programs write (coordinates, angles with two decimals) need no big integer:
+// for m < 2^53 and 10^precision <= 10^19, m * 10^precision fits 128 bits, and shifting it by
+// the binary exponent gives the integer part and the exact remainder of value * 10^precision.
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr int widePrecisionLimit = 19;
+constexpr std::uint64_t powersOfTen[widePrecisionLimit + 1] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull,
+    1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+    100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+    1000000000000000000ull, 10000000000000000000ull};
+
+// |value| * 10^precision rounded to an integer, to nearest with ties to even, when it fits 64
+// bits and the exact product fits 128; false otherwise.
+bool scaledFixed(double value, int precision, std::uint64_t& scaled) {
+  if (precision < 0 || precision > widePrecisionLimit) return false;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biasedExponent = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  int exponent = -1074;
+  if (biasedExponent != 0) {
+    mantissa |= std::uint64_t{1} << 52;
+    exponent = biasedExponent - 1075;
+  }
+  Wide product = Wide{mantissa} * powersOfTen[precision];  // below 2^117
+  if (exponent >= 0) {
+    if (exponent > 10) return false;
+    product <<= exponent;
+  } else {
+    const int shift = -exponent;
+    if (shift > 127) return false;
+    const Wide whole = product >> shift;
+    const Wide rest = product - (whole << shift);
+    const Wide half = Wide{1} << (shift - 1);
+    product = whole;
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++product;
+  }
+  if ((product >> 64) != 0) return false;
+  scaled = static_cast<std::uint64_t>(product);
+  return true;
+}
+
 // ---- Binary big integers for reading -----------------------------------------------------
 
 // The reader keeps at most 800 significant digits (2658 bits) and divides by at most 10^1130
@@ -366,6 +411,21 @@ std::to_chars_result toCharsScientific(char* first, char* last, double value, in
 
 std::to_chars_result toCharsFixed(char* first, char* last, double value, int precision) {
   if (!std::isfinite(value)) return putNonFinite(first, last, value);
+  std::uint64_t scaled = 0;
+  if (value != 0.0 && scaledFixed(std::fabs(value), precision, scaled)) {
+    // The digits of `scaled`, at least precision + 1 of them, the point before the last
+    // `precision`.
+    char digits[24];
+    int count = 0;
+    for (; scaled != 0 || count <= precision; scaled /= 10) digits[count++] = static_cast<char>('0' + scaled % 10);
+    Output out{first, last};
+    if (std::signbit(value)) out.add('-');
+    for (int i = count - 1; i >= 0; --i) {
+      if (i == precision - 1) out.add('.');
+      out.add(digits[i]);
+    }
+    return out.result();
+  }
   ExactDigits exact;
   if (value != 0.0) {
     exactDigits(std::fabs(value), exact);

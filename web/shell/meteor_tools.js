@@ -112,7 +112,7 @@
         const path = folder + '/' + name;
         const mode = FS.lstat(path).mode;
         if (FS.isDir(mode)) visit(path, prefix + name + '/');
-        else if (FS.isFile(mode)) found[prefix + name] = FS.readFile(path).slice();
+        else if (FS.isFile(mode)) found[prefix + name] = FS.readFile(path);  // a copy of its own
       }
     };
     if (FS.analyzePath(workFolder).exists) visit(workFolder, '');
@@ -146,6 +146,16 @@
         (m) => {
           // Looking up or creating a name inside a file fails with ENOTDIR, as on Linux; the
           // browser's file system would say EACCES, since a file has no search permission.
+          // A file that grows doubles its storage, as it does below 1 MB: charts and tables of
+          // many megabytes would otherwise be copied again at every eighth more.
+          const memfs = m.FS.filesystems.MEMFS;
+          memfs.expandFileStorage = (node, capacity) => {
+            const previous = node.contents ? node.contents.length : 0;
+            if (previous >= capacity) return;
+            const contents = new Uint8Array(Math.max(capacity, previous * 2, 256));
+            if (node.usedBytes > 0) contents.set(node.contents.subarray(0, node.usedBytes), 0);
+            node.contents = contents;
+          };
           const { mayLookup, mayCreate } = m.FS;
           m.FS.mayLookup = (node) => (m.FS.isDir(node.mode) ? mayLookup(node) : notADirectory);
           m.FS.mayCreate = (node, name) =>
