@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs the tests of the Windows build under Wine: the whole-program cases, the agreement test and
+# the package check.  One Wine prefix (under the build folder) and one wineserver, started here
+# and kept running (-p) for the whole run, so that each program starts in a fraction of a
+# second; the server is ended afterwards, also when a test fails.
+#   run_wine_tests.sh BUILD_WINDOWS [JOBS]
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$1" && pwd)
+jobs=${2:-8}
+
+export WINEPREFIX="$build/wine-prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installer dialogs while the prefix is made; UTF-8 names between Linux and Wine.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8
+unset DISPLAY
+
+wineserver -p
+trap 'wineserver -k || true' EXIT
+# The prefix is made (or brought up to date) once, before the tests start in parallel.
+wine cmd /c exit 0 >/dev/null 2>&1 || true
+
+echo "Cases not run on the Windows build:"
+grep -v '^#' "$repo/tests/windows/skipped_cases.txt" | sed 's/^/  /'
+
+tests="$build/tests"
+cmake -S "$repo" -B "$tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMETEOR_WINDOWS_BIN="$build/bin" >/dev/null
+cmake --build "$tests" -j "$jobs"
+start=$(date +%s%N)
+status=0
+ctest --test-dir "$tests" --output-on-failure -j "$jobs" || status=$?
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+echo "Wine tests took $((elapsed / 1000)).$(printf %03d $((elapsed % 1000))) s"
+exit $status
