@@ -16,7 +16,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 unset DISPLAY
 
-wineserver -p
+# The server's output goes nowhere, so that it holds no pipe of the caller open.
+# A server left running for this prefix (by a run that was cut short) is used as it is.
+wineserver -p </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k || true' EXIT
 # The prefix is made (or brought up to date) once, before the tests start in parallel.
 wine cmd /c exit 0 >/dev/null 2>&1 || true
@@ -24,8 +26,11 @@ wine cmd /c exit 0 >/dev/null 2>&1 || true
 echo "Cases not run on the Windows build:"
 grep -v '^#' "$repo/tests/windows/skipped_cases.txt" | sed 's/^/  /'
 
+# The unit tests of common/platform, built for Windows beside the programs.
+cmake --build "$build/cmake" -j "$jobs" --target platform_tests
 tests="$build/tests"
-cmake -S "$repo" -B "$tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMETEOR_WINDOWS_BIN="$build/bin" >/dev/null
+cmake -S "$repo" -B "$tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMETEOR_WINDOWS_BIN="$build/bin" \
+  -DMETEOR_WINDOWS_PLATFORM_TESTS="$build/cmake/tests/platform_tests.exe" >/dev/null
 cmake --build "$tests" -j "$jobs"
 start=$(date +%s%N)
 status=0
