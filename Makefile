@@ -52,7 +52,8 @@ test-fuzz: setup
 
 # Windows: the four programs cross-compiled with mingw-w64, linked statically, into
 # build/windows/bin/, and packed with the examples into build/windows/meteor-tools-windows.zip.
-# `make test-windows` runs the whole-program cases and the agreement test on them under Wine.
+# `make test-windows` runs the whole-program cases, the agreement test, the platform unit tests
+# and a check of the zip on them under Wine.
 WINDOWS_DIR := build/windows
 .PHONY: windows test-windows
 
