@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the tests of the Windows build under Wine: the whole-program cases, the agreement test, the
-# platform unit tests and the package check.  One Wine prefix (under the build folder) and one wineserver, started here
-# and kept running (-p) for the whole run, so that each program starts in a fraction of a
-# second; the server is ended afterwards, also when a test fails.
+# platform unit tests and the package check.  One Wine prefix (under the build folder) and one
+# wineserver, started here and kept running (-p) for the whole run, so that each program starts
+# in a fraction of a second; the server is ended afterwards, also when a test fails.
 #   run_wine_tests.sh BUILD_WINDOWS [JOBS]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
