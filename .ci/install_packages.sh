@@ -17,10 +17,19 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 command -v chromium >/dev/null 2>&1 || missing+=(chromium)
 # A font with the usual Latin, Czech and Greek letters for the charts Chromium draws.
 [ -d /usr/share/fonts/truetype/dejavu ] || missing+=(fonts-dejavu-core)
+# The Sun's place (ERFA) and the sky grid (HEALPix) of zhr and radiantmap.
+[ -f /usr/include/erfa.h ] || missing+=(liberfa-dev)
+[ -f /usr/include/healpix_cxx/healpix_base.h ] || missing+=(libhealpix-cxx-dev)
 # The fuzzing harnesses: clang++ and its libFuzzer runtime.
 command -v clang++ >/dev/null 2>&1 || missing+=(clang)
 compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null \
   || missing+=(libclang-rt-dev)
+# The Windows build: mingw-w64's posix-thread cross-compiler, Wine to test it, zip to pack it.
+command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
+command -v wine >/dev/null 2>&1 || missing+=(wine)
+command -v wine64 >/dev/null 2>&1 || [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
+command -v zip >/dev/null 2>&1 || missing+=(zip)
+command -v unzip >/dev/null 2>&1 || missing+=(unzip)
 
 # The page (make web, make test): Debian's emscripten (with its node and acorn), and npm for the
 # page's test drivers.

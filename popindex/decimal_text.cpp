@@ -10,7 +10,7 @@ namespace popindex {
 std::string fixedDecimals(double value, int decimals) {
   std::array<char, 64> buffer{};
   const auto result =
-      meteor_platform::toCharsFixed(buffer.data(), buffer.data() + buffer.size(), value, decimals);
+      platform::toCharsFixed(buffer.data(), buffer.data() + buffer.size(), value, decimals);
   std::string text(buffer.data(), result.ptr);
   if (!text.empty() && text.front() == '-' && text.find_first_of("123456789") == std::string::npos)
     text.erase(0, 1);

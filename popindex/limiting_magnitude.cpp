@@ -37,7 +37,7 @@ std::optional<double> numberAt(std::string_view title, std::size_t at) {
     while (at < title.size() && isDigit(title[at])) digits += title[at++];
   }
   double value = 0.0;
-  meteor_platform::fromChars(digits.data(), digits.data() + digits.size(), value);
+  platform::fromChars(digits.data(), digits.data() + digits.size(), value);
   return value;
 }
 

@@ -34,7 +34,7 @@ ChartPainters::~ChartPainters() {
 }
 
 unsigned ChartPainters::defaultWorkers() {
-  if (!meteor_platform::hasThreads()) return 0;
+  if (!platform::hasThreads()) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 1 ? cores - 1 : 1;
 }

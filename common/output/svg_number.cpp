@@ -11,7 +11,7 @@ namespace meteor_output {
 void appendSvgNumber(std::string& out, double value) {
   std::array<char, 64> buffer{};
   const auto result =
-      meteor_platform::toCharsFixed(buffer.data(), buffer.data() + buffer.size(), value, 2);
+      platform::toCharsFixed(buffer.data(), buffer.data() + buffer.size(), value, 2);
   std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
   while (text.back() == '0') text.remove_suffix(1);
   if (text.back() == '.') text.remove_suffix(1);

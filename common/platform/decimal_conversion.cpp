@@ -2,7 +2,7 @@
 
 #include "common/platform/portable_decimal.hpp"
 
-namespace meteor_platform {
+namespace platform {
 
 // __cpp_lib_to_chars announces the floating-point overloads, which libc++ of the browser's
 // toolchain does not have.
@@ -36,4 +36,4 @@ std::from_chars_result fromChars(const char* first, const char* last, double& va
 
 #endif
 
-}  // namespace meteor_platform
+}  // namespace platform

@@ -5,7 +5,7 @@
 
 #include <charconv>
 
-namespace meteor_platform {
+namespace platform {
 
 // As std::to_chars(first, last, value, std::chars_format::scientific, precision).
 std::to_chars_result toCharsScientific(char* first, char* last, double value, int precision);
@@ -16,4 +16,4 @@ std::to_chars_result toCharsFixed(char* first, char* last, double value, int pre
 // As std::from_chars(first, last, value) (std::chars_format::general).
 std::from_chars_result fromChars(const char* first, const char* last, double& value);
 
-}  // namespace meteor_platform
+}  // namespace platform

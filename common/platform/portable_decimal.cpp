@@ -14,7 +14,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace meteor_platform::portable {
+namespace platform::portable {
 namespace {
 
 // ---- The exact decimal digits of a double -------------------------------------------------
@@ -526,4 +526,4 @@ std::from_chars_result fromChars(const char* first, const char* last, double& va
   return {at, std::errc()};
 }
 
-}  // namespace meteor_platform::portable
+}  // namespace platform::portable

@@ -6,7 +6,7 @@
 
 #include <charconv>
 
-namespace meteor_platform::portable {
+namespace platform::portable {
 
 // As std::to_chars(first, last, value, std::chars_format::scientific, precision).
 std::to_chars_result toCharsScientific(char* first, char* last, double value, int precision);
@@ -20,4 +20,4 @@ std::to_chars_result toCharsFixed(char* first, char* last, double value, int pre
 // as zero, gives std::errc::result_out_of_range and leaves `value` as it was.
 std::from_chars_result fromChars(const char* first, const char* last, double& value);
 
-}  // namespace meteor_platform::portable
+}  // namespace platform::portable

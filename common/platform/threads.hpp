@@ -3,7 +3,7 @@
 // pages), so what a worker would do is then done on the calling thread.
 #pragma once
 
-namespace meteor_platform {
+namespace platform {
 
 constexpr bool hasThreads() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -13,4 +13,4 @@ constexpr bool hasThreads() {
 #endif
 }
 
-}  // namespace meteor_platform
+}  // namespace platform

@@ -184,7 +184,7 @@ bool convertRealReference(std::string_view kept, int decimals, double& value) {
   length = static_cast<std::size_t>(written.ptr - number);
 
   double converted = 0.0;
-  const auto parsed = meteor_platform::fromChars(number, number + length, converted);
+  const auto parsed = platform::fromChars(number, number + length, converted);
   if (parsed.ec == std::errc::result_out_of_range) {
     // Beyond the double range: an overflow is a fault, an underflow reads as zero.
     const std::int64_t magnitude =
@@ -399,7 +399,7 @@ std::size_t formatFixedReference(double value, int decimals, char* out) {
   // Sixteen significant digits: d.ddddddddddddddde+XX.
   char scientific[40];
   const auto written =
-      meteor_platform::toCharsScientific(scientific, scientific + sizeof scientific, value, 15);
+      platform::toCharsScientific(scientific, scientific + sizeof scientific, value, 15);
   const char* p = scientific;
   const bool negative = *p == '-';
   if (negative) ++p;

@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace portable = meteor_platform::portable;
+namespace portable = platform::portable;
 
 // Doubles that sit on rounding edges of the decimal writers.
 const std::vector<double>& hardValues() {
