@@ -181,11 +181,12 @@ TEST(PortableDecimal, ReadsTheLongestFieldsAsTheLibraryReadsThem) {
     expectSameReading(halfway + std::string(length - halfway.size() - 1, '0') + "1");
     expectSameReading(halfway + "." + std::string(length, '0') + "1");
     expectSameReading(halfway + "." + std::string(length, '0'));
-    expectSameReading("0." + std::string(length, '0') + "1e" + std::to_string(length));
+    // (appended piece by piece: g++ 12 warns wrongly of overlap for "text" + std::string)
+    expectSameReading(std::string("0.").append(length, '0').append("1e").append(std::to_string(length)));
     expectSameReading(std::string(length, '9'));
-    expectSameReading("0." + std::string(length, '9') + "e-300");
-    expectSameReading(std::string(length, '0') + "1.5");
-    expectSameReading("-" + std::string(length, '1') + "e-" + std::to_string(length + 10));
+    expectSameReading(std::string("0.").append(length, '9').append("e-300"));
+    expectSameReading(std::string(length, '0').append("1.5"));
+    expectSameReading(std::string("-").append(length, '1').append("e-").append(std::to_string(length + 10)));
   }
 }
 
