@@ -251,6 +251,37 @@ test('a report in Windows-1250 shows its letters', async () => {
   assert.match(csv.text, /,1995 08 12 13 Dvůr95,/);
 });
 
+test('a dropped roje.tab and roje.kor become the catalogue', async () => {
+  // The IMO working list, dropped as the observer's own catalogue.
+  const own = {
+    'roje.tab': fs.readFileSync(path.join(repo, 'examples/imo-working-list/roje.tab')),
+    'roje.kor': fs.readFileSync(path.join(repo, 'examples/imo-working-list/roje.kor')),
+  };
+  await dropFiles(own);
+  assert.strictEqual(await page.$eval('#catalogue', (s) => s.value), 'own');
+  await choose('#program', 'showerid');
+  await choose('#showerid-report', 'report.txt');
+  await setField('#showerid-results', 'results-own.txt');
+  await setField('#showerid-errors', 'errors-own.txt');
+  assert.strictEqual(await runAndWait(), 'showerid ended with exit status 0.');
+  const shown = (await writtenFiles()).find((f) => f.path === 'results-own.txt');
+  const expected = await driver.runInPage(page, 'showerid', ['report.txt', 'r.txt', 'e.txt'],
+    { ...own, 'report.txt': example('report.txt') }, '');
+  assert.strictEqual(shown.text, decodeView(expected.files['r.txt']));
+  const compact = fs.readFileSync(path.join(repo, 'tests/programs/cases/demo_showerid/expected/files/results.txt'), 'utf8');
+  assert.notStrictEqual(shown.text, compact);
+  await choose('#catalogue', 'compact');
+});
+
+// The text view of a file: UTF-8 when it is, Windows-1250 otherwise.
+function decodeView(bytes) {
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch (notUtf8) {
+    return new TextDecoder('windows-1250').decode(bytes);
+  }
+}
+
 test('a run that fails shows its message and status, and nothing leaves the folder', async () => {
   const before = await folderNames();
   await choose('#program', 'popindex');

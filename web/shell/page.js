@@ -86,8 +86,14 @@
     fillFileChoices();
   }
 
+  // An observer who drops their own catalogue means to use it.
   async function addFiles(fileList) {
-    for (const file of fileList) folder.set(file.name, new Uint8Array(await file.arrayBuffer()));
+    let ownCatalogue = false;
+    for (const file of fileList) {
+      folder.set(file.name, new Uint8Array(await file.arrayBuffer()));
+      ownCatalogue = ownCatalogue || file.name === 'roje.tab' || file.name === 'roje.kor';
+    }
+    if (ownCatalogue) $('catalogue').value = 'own';
     showFolder();
   }
 
