@@ -14,7 +14,7 @@
 // all, one of the limiting magnitude is seen a quarter of a percent of the time.
 #include <cmath>
 
-#include "popindex/magnitude_model.hpp"
+#include "popindex/model/magnitude_model.hpp"
 
 namespace popindex {
 

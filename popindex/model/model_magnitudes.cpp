@@ -12,7 +12,7 @@
 // everywhere, so the span and the test never disagree on an edge such as L = 5.5.
 #include <cmath>
 
-#include "popindex/magnitude_model.hpp"
+#include "popindex/model/magnitude_model.hpp"
 
 namespace popindex {
 namespace {

@@ -7,6 +7,8 @@
 // a file of its own, named after it.
 #pragma once
 
+#include <span>
+
 namespace popindex {
 
 // Bounds of the population index searched by the fit.
@@ -44,7 +46,23 @@ struct PopulationIndexSolution {
 };
 PopulationIndexSolution solvePopulationIndex(double meanMagnitude, double limitingMagnitude);
 
+// Counts seen under one limiting magnitude: their number N and the sum of their magnitudes
+// (sum n_k k), over the magnitudes the model holds for that limit.
+struct CountsUnderLimit {
+  double limitingMagnitude = 0.0;
+  double meteors = 0.0;
+  double magnitudeSum = 0.0;
+};
+
+// solve_population_index.cpp: the r in [1.05, 10] of counts seen under several limiting
+// magnitudes together, at which the summed observed magnitudes equal the summed expected ones,
+// sum N_g E_r[k | L_g] = sum (sum n_k k)_g.  With one group, the r of solvePopulationIndex.
+PopulationIndexSolution solvePopulationIndex(std::span<const CountsUnderLimit> groups);
+
 // population_index_error.cpp: the standard error of the maximum-likelihood r.
 double populationIndexError(double populationIndex, double limitingMagnitude, double meteors);
+
+// population_index_error.cpp: the same for counts under several limits, r / sqrt(sum N_g Var_g).
+double populationIndexError(double populationIndex, std::span<const CountsUnderLimit> groups);
 
 }  // namespace popindex

@@ -16,7 +16,7 @@
 // 119-140); d E_r[k] / d ln r = Var_r[k] > 0, so the mean grows with r.
 #include <cmath>
 
-#include "popindex/magnitude_model.hpp"
+#include "popindex/model/magnitude_model.hpp"
 
 namespace popindex {
 

@@ -14,7 +14,7 @@
 // 119-140).  Weights relative to the faintest model magnitude, as in modelMoments.
 #include <cmath>
 
-#include "popindex/magnitude_model.hpp"
+#include "popindex/model/magnitude_model.hpp"
 
 namespace popindex {
 
