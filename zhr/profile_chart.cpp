@@ -138,7 +138,9 @@ void line(std::string& out, double x1, double y1, double x2, double y2, std::str
 void drawLongitudeAxis(std::string& out, const Axes& axes) {
   const double step = niceStep(axes.high - axes.low);
   const int decimals = decimalsOf(step);
-  for (double at = std::ceil(axes.low / step) * step; at <= axes.high + 1e-9; at += step) {
+  // Ticks at whole multiples of the step in solar longitude itself.
+  const double firstTick = std::ceil((axes.origin + axes.low) / step - 1e-9) * step - axes.origin;
+  for (double at = firstTick; at <= axes.high + 1e-9; at += step) {
     const double x = axes.x(at);
     line(out, x, plotTop, x, plotBottom, gridColour, 1);
     line(out, x, plotBottom, x, plotBottom + 6, inkColour, 1);
@@ -180,7 +182,11 @@ void drawDateAxis(std::string& out, const Axes& axes, const ReturnProfile& profi
     const int month = std::stoi(minute.substr(5, 2));
     std::string label = std::string(monthNames[static_cast<std::size_t>(month - 1)]) + " " +
                         std::to_string(std::stoi(minute.substr(8, 2)));
-    if (stepHours < 24.0) label += " " + minute.substr(11, 2) + "h";
+    if (stepHours < 24.0) {
+      label += ' ';
+      label.append(minute, 11, 2);
+      label += 'h';
+    }
     text(out, x, plotTop - 12, "middle", inkColour, 13, label);
   }
   text(out, (plotLeft + plotRight) / 2, plotTop - 36, "middle", inkColour, 14, "date (UTC)");
@@ -242,8 +248,8 @@ std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profi
   out += "\" font-family=\"" + std::string(fontFamily) + "\">\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   text(out, plotLeft, 30, "start", inkColour, 18,
-       shower.code + " " + std::to_string(profile.year) + ": Zenithal Hourly Rate, " +
-           populationIndexText(profile, "\u00b1"));
+       shower.code + " " + std::to_string(profile.year) + ": Zenithal Hourly Rate");
+  text(out, plotLeft, 52, "start", softInkColour, 14, populationIndexText(profile, "\u00b1"));
 
   // The observers of each bin behind everything, as faint bars the width of the bin.
   for (const ActivityBin& bin : profile.bins) {
