@@ -1,13 +1,14 @@
 #include "zhr/imo_files.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <system_error>
 
+#include "common/platform/files.hpp"
 #include "zhr/utc_time.hpp"
 
 namespace zhr {
@@ -270,22 +271,24 @@ std::optional<std::string> readImoText(std::string_view text, const ShowerChoice
 
 std::optional<std::string> readImoFile(const std::string& path, const ShowerChoice& choice,
                                        Observations& observations, FileKind& kind) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-  if (!file) return std::string("cannot be read: ") + std::strerror(errno);
+  const int descriptor = platform::openFile(path.c_str(), platform::FileAccess::Read);
+  if (descriptor < 0) return std::string("cannot be read: ") + std::strerror(errno);
   ImoFileReader reader(observations, choice);
-  // Read in blocks; a line is handed over once its end is in the buffer, so only the lines of
-  // one block (and one line running over its end) are held at a time.
+  // Read in blocks; a line is handed over once its end is in the buffer, so only one block
+  // (and one line running over its end) is held at a time.
   std::vector<char> block(1 << 16);
   std::string carried;
   bool open = true;
-  for (;;) {
-    const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-    if (got == 0) {
-      if (std::ferror(file.get())) return std::string("cannot be read: ") + std::strerror(errno);
-      break;
+  while (open) {
+    const ssize_t got = ::read(descriptor, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const std::string cause = std::strerror(errno);
+      ::close(descriptor);
+      return "cannot be read: " + cause;
     }
-    std::string_view chunk(block.data(), got);
+    if (got == 0) break;
+    std::string_view chunk(block.data(), static_cast<std::size_t>(got));
     while (open) {
       const std::size_t end = chunk.find('\n');
       if (end == std::string_view::npos) {
@@ -301,8 +304,8 @@ std::optional<std::string> readImoFile(const std::string& path, const ShowerChoi
       }
       chunk.remove_prefix(end + 1);
     }
-    if (!open) break;
   }
+  ::close(descriptor);
   if (open && !carried.empty()) reader.line(carried);
   return finished(reader, kind);
 }

@@ -19,6 +19,8 @@
 
 #include "common/cli/command_line.hpp"
 #include "common/output/replaced_file.hpp"
+#include "common/platform/paths.hpp"
+#include "common/platform/program.hpp"
 #include "showerid/catalogue/catalogue_loader.hpp"
 #include "zhr/imo_files.hpp"
 #include "zhr/periods.hpp"
@@ -93,7 +95,7 @@ class KeptMessages final : public showerid::CatalogueMessages {
 
 std::string inFolder(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder == ".") return name;
-  return (fs::path(folder) / name).string();
+  return platform::utf8FromPath(platform::pathFromUtf8(folder) / name);
 }
 
 struct OutputFile {
@@ -137,9 +139,10 @@ int run(const Options& options) {
   files.correctionFile = inFolder(options.catalogueDir, files.correctionFile);
   for (const std::string& file : {files.showerFile, files.correctionFile}) {
     std::error_code error;
-    if (!fs::is_regular_file(file, error))
+    const fs::path path = platform::pathFromUtf8(file);
+    if (!fs::is_regular_file(path, error))
       return fileFault("cannot read " + file + ": " +
-                       (fs::exists(file, error) ? "not a file" : "no such file"));
+                       (fs::exists(path, error) ? "not a file" : "no such file"));
   }
   const auto catalogue = std::make_unique<showerid::Catalogue>();
   KeptMessages messages;
@@ -155,17 +158,19 @@ int run(const Options& options) {
       zhr::profileShowers(observations, *catalogue, periods, options.profile);
 
   std::vector<OutputFile> outputs;
-  if (!options.csvPath.empty()) outputs.push_back({options.csvPath, zhr::csvReport(showers)});
+  if (!options.csvPath.empty())
+    outputs.push_back({platform::pathFromUtf8(options.csvPath), zhr::csvReport(showers)});
   if (!options.svgFolder.empty()) {
     std::error_code error;
-    fs::create_directories(options.svgFolder, error);
-    if (!error && !fs::is_directory(options.svgFolder, error))
+    const fs::path folder = platform::pathFromUtf8(options.svgFolder);
+    fs::create_directories(folder, error);
+    if (!error && !fs::is_directory(folder, error))
       error = std::make_error_code(std::errc::not_a_directory);
     if (error) return fileFault(options.svgFolder + ": cannot make the folder: " + error.message());
     for (const zhr::ShowerProfile& shower : showers)
       for (const zhr::ReturnProfile& profile : shower.returns)
         if (!profile.bins.empty())
-          outputs.push_back({fs::path(options.svgFolder) / zhr::chartFileName(shower, profile),
+          outputs.push_back({folder / zhr::chartFileName(shower, profile),
                              zhr::profileChart(shower, profile)});
   }
   if (const std::string fault = writeAll(outputs); !fault.empty())
@@ -180,6 +185,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::Utf8Arguments arguments(argc, argv);
   CLI::App app{"The Zenithal Hourly Rate of every shower from the IMO's visual data files "
                "(rate, session and magnitude files, recognised by their headers).",
                std::string(programName)};
@@ -236,7 +242,7 @@ int main(int argc, char** argv) {
                  "Also draw a chart per shower and return, zhr-CODE-YEAR.svg, into DIR "
                  "(made when missing)")
       ->type_name("DIR");
-  if (const std::optional<int> status = meteor_cli::parseCommandLine(app, argc, argv))
+  if (const std::optional<int> status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
     return *status;
   for (const std::string& value : givenR) {
     if (const std::string fault = addGivenR(value, options.profile.givenR); !fault.empty()) {
