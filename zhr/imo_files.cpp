@@ -87,8 +87,8 @@ bool ImoFileReader::line(std::string_view text) {
       return true;
     }
   }
-  if (!kind_) return header(text);
-  record(text);
+  if (!kind_) return header();
+  record();
   return true;
 }
 
@@ -109,7 +109,7 @@ bool ImoFileReader::finish() {
   return true;
 }
 
-bool ImoFileReader::header(std::string_view) {
+bool ImoFileReader::header() {
   headerFields_ = fields_.size();
   for (const KindColumns& candidate : kinds) {
     bool named = false;
@@ -143,7 +143,7 @@ bool ImoFileReader::header(std::string_view) {
   return false;
 }
 
-void ImoFileReader::record(std::string_view) {
+void ImoFileReader::record() {
   if (fields_.size() < headerFields_) {
     observations_.skips.add(*kind_, SkipReason::FewerFields);
     return;

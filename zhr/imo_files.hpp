@@ -42,8 +42,9 @@ class ImoFileReader {
   const std::string& fault() const { return fault_; }
 
  private:
-  bool header(std::string_view record);
-  void record(std::string_view record);
+  // The record just split into fields_: the header, or a row of the kind it named.
+  bool header();
+  void record();
   void rateRow();
   void magnitudeRow();
   void sessionRow();
