@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #include "common/ephemeris/solar_longitude.hpp"
@@ -34,8 +35,13 @@ void fillSolarLongitudes(std::vector<Period>& periods) {
     work(0, middles.size());
   } else {
     std::vector<std::thread> workers;
-    for (std::size_t from = 0; from < middles.size(); from += perThread)
-      workers.emplace_back(work, from, std::min(middles.size(), from + perThread));
+    std::size_t from = 0;
+    try {
+      for (; from < middles.size(); from += perThread)
+        workers.emplace_back(work, from, std::min(middles.size(), from + perThread));
+    } catch (const std::system_error&) {
+      work(from, middles.size());  // no thread to be had: the rest on this one
+    }
     for (std::thread& worker : workers) worker.join();
   }
   for (Period& period : periods) {
@@ -109,6 +115,13 @@ std::vector<Period> selectPeriods(const Observations& observations,
     periods.push_back(period);
   }
   fillSolarLongitudes(periods);
+  // ERFA refuses no instant of the years read; should it, the period has no place on the axis.
+  const auto unplaced = std::remove_if(periods.begin(), periods.end(), [&](const Period& period) {
+    if (std::isfinite(period.solarLongitude)) return false;
+    skip(SkipReason::BadDate);
+    return true;
+  });
+  periods.erase(unplaced, periods.end());
   return periods;
 }
 
