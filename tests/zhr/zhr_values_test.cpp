@@ -357,5 +357,32 @@ TEST(ZhrValues, PeriodsSkippedByReason) {
   EXPECT_EQ(skips.count(FileKind::Session, SkipReason::PositionOutOfRange), 1);
 }
 
+// A shower active from 28 December to 12 January: its periods of early January 2022 are the
+// return 2022, those of 31 December 2022 and early January 2023 the return 2023, in that order.
+TEST(ZhrValues, ReturnsOverTheTurnOfTheYear) {
+  const auto catalogue = oneShower(361, 376, 0, 89, 41);
+  const std::string rates =
+      rateHeader +
+      "1;1;1;\"2023-01-03 22:00:00\";\"2023-01-03 23:00:00\";0;0;1;1;6.5;TST;C;30\n"
+      "2;1;1;\"2022-01-03 22:00:00\";\"2022-01-03 23:00:00\";0;0;1;1;6.5;TST;C;10\n"
+      "3;1;1;\"2022-12-31 22:00:00\";\"2022-12-31 23:00:00\";0;0;1;1;6.5;TST;C;20\n";
+  const std::string sessions = sessionHeader + "1;\"\";1;1;\"\";\"\";A;A;60;10;0\n";
+  ProfileSettings settings;
+  settings.givenR.forAll = 2.0;
+  settings.gamma = 0.0;
+  const auto result = run(*catalogue, rates, sessions, "", settings);
+  const std::vector<ReturnProfile>& returns = result->showers.at(0).returns;
+  ASSERT_EQ(returns.size(), 2u);
+  EXPECT_EQ(returns[0].year, 2022);
+  EXPECT_EQ(returns[0].periods, 1);
+  EXPECT_EQ(returns[1].year, 2023);
+  EXPECT_EQ(returns[1].periods, 2);
+  ASSERT_EQ(returns[1].bins.size(), 2u);
+  EXPECT_NEAR(returns[1].bins[0].zhr, 20.5, 1e-12);  // 31 December first, by time
+  EXPECT_NEAR(returns[1].bins[1].zhr, 30.5, 1e-12);
+  const std::string csv = csvReport(result->showers);
+  EXPECT_LT(csv.find("TST,2022,"), csv.find("TST,2023,"));
+}
+
 }  // namespace
 }  // namespace zhr
