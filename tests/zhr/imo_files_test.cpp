@@ -28,7 +28,7 @@ const std::string sessionHeader =
     "\"Session ID\";\"Start Date\";\"Observer ID\";\"Submitter ID\";\"Actual Observer Name\";"
     "\"Submitted by\";City;Country;Latitude;Longitude;Elevation\n";
 const std::string sessionRow =
-    "83508;\"2022-01-03 19:00:00\";82;82;\"A. Observer\";\"A. Observer\";Gadsdorf;Germany;"
+    "83508;\"2022-01-03 19:00:00\";82;82;\"Observer 1\";\"Observer 1\";Gadsdorf;Germany;"
     "52.1889040881;13.3315001318;43\n";
 
 struct Reading {
