@@ -85,6 +85,28 @@ double zenithCorrection(double zenithDistance, double velocity) {
 }
 
 // Given:
+//   radiant   R, unit vector of the radiant
+//   zenith    Z, unit vector of the site's zenith
+//   velocity  v, velocity of the shower's meteors, km/s (above 11.2)
+// Returned:
+//   cz = R . Z, (P, sz) = unitNormal(Z, R), z = atan2(sz, cz) in radians, delta z and
+//   z' = (z - delta z) / radiansPerDegree in degrees.  A radiant exactly in the zenith (sz = 0)
+//   has z = 0 and takes no correction: z' = z.
+ZenithAttraction zenithAttraction(const sphere::Vector3& radiant, const sphere::Vector3& zenith,
+                                  double velocity) {
+  ZenithAttraction attraction;
+  attraction.zenithCosine = sphere::dot(radiant, zenith);
+  attraction.towardRadiant = sphere::unitNormal(zenith, radiant);  // P, sz
+  attraction.zenithDistance = std::atan2(attraction.towardRadiant.s, attraction.zenithCosine);
+  attraction.zenithCorrection = attraction.towardRadiant.s == 0.0
+                                    ? 0.0
+                                    : zenithCorrection(attraction.zenithDistance, velocity);
+  attraction.correctedZenithDistance =
+      (attraction.zenithDistance - attraction.zenithCorrection) / sphere::radiansPerDegree;
+  return attraction;
+}
+
+// Given:
 //   radiantDistance  D, degrees
 //   pathDistance     p, degrees
 //   beginOffset      b, degrees
@@ -121,23 +143,19 @@ RadiantEvaluation evaluateRadiant(const TrailGeometry& trail, const NightRadiant
   const sphere::Vector3& zenith = trail.ends.zenith;
   const sphere::Vector3& direction = radiant.direction;
 
-  const double cz = sphere::dot(direction, zenith);
-  if (cz < lowestZenithCosine) {
+  const ZenithAttraction attraction = zenithAttraction(direction, zenith, radiant.velocity);
+  if (attraction.zenithCosine < lowestZenithCosine) {
     evaluation.verdict = RadiantVerdict::TooLow;
     return evaluation;
   }
-  const sphere::UnitNormal towardRadiant = sphere::unitNormal(zenith, direction);  // P, sz
-  evaluation.zenithDistance = std::atan2(towardRadiant.s, cz);
-  // A radiant exactly in the zenith (sz = 0) has z = 0 and takes no correction: z' = z.
-  evaluation.zenithCorrection =
-      towardRadiant.s == 0.0 ? 0.0 : zenithCorrection(evaluation.zenithDistance, radiant.velocity);
-  evaluation.correctedZenithDistance =
-      (evaluation.zenithDistance - evaluation.zenithCorrection) / sphere::radiansPerDegree;
+  evaluation.zenithDistance = attraction.zenithDistance;
+  evaluation.zenithCorrection = attraction.zenithCorrection;
+  evaluation.correctedZenithDistance = attraction.correctedZenithDistance;
   if (evaluation.correctedZenithDistance >= setZenithDistance) {
     evaluation.verdict = RadiantVerdict::Set;
     return evaluation;
   }
-  evaluation.correctedDirection = correctedDirectionOf(direction, zenith, towardRadiant,
+  evaluation.correctedDirection = correctedDirectionOf(direction, zenith, attraction.towardRadiant,
                                                        evaluation.correctedZenithDistance);
 
   if (trail.trailLength > 0.0) {
