@@ -24,6 +24,11 @@ const skipped = {
     'writes the result file to /dev/full, a device of Linux; the page\'s file system has no full device',
 };
 
+// Programs the page does not hold; their cases are skipped, each listed by name.
+const programsNotInPage = {
+  zhr: 'zhr is not in the page: it needs ERFA for the solar longitude, and Debian has no ERFA built for emscripten',
+};
+
 const parallelPages = 4;
 
 function readLines(file) {
@@ -141,6 +146,11 @@ async function main() {
       console.log(`FAIL ${name}: listed as skipped but there is no such case`);
       ++problems;
     }
+  }
+
+  for (const name of names) {
+    const program = readLines(path.join(casesDir, name, 'program'))[0];
+    if (program in programsNotInPage && !(name in skipped)) skipped[name] = programsNotInPage[program];
   }
 
   const browser = await driver.launchBrowser();
