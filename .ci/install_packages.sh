@@ -38,6 +38,8 @@ command -v em++ >/dev/null 2>&1 || missing+=(emscripten)
 command -v node >/dev/null 2>&1 || missing+=(nodejs)
 command -v npm >/dev/null 2>&1 || missing+=(npm)
 command -v python3 >/dev/null 2>&1 || missing+=(python3)
+# Firefox, the page's second browser in the tests.
+command -v firefox-esr >/dev/null 2>&1 || command -v firefox >/dev/null 2>&1 || missing+=(firefox-esr)
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -6,7 +6,7 @@
 // are not (a program echoing bytes of a binary catalogue) with the same bytes decoded as run()
 // decodes them, bytes that are not UTF-8 read as U+FFFD.
 //
-//   node page_cases.js PAGE REPO_ROOT
+//   node page_cases.js PAGE REPO_ROOT [firefox]
 //
 // Cases that need what the page cannot have are skipped, each by name with its reason.
 'use strict';
@@ -133,7 +133,7 @@ async function runCase(page, caseDir, root) {
 }
 
 async function main() {
-  const [pagePath, root] = process.argv.slice(2);
+  const [pagePath, root, browserKind] = process.argv.slice(2);
   if (!pagePath || !root) {
     console.error('usage: node page_cases.js PAGE REPO_ROOT');
     return 2;
@@ -153,7 +153,7 @@ async function main() {
     if (program in programsNotInPage && !(name in skipped)) skipped[name] = programsNotInPage[program];
   }
 
-  const browser = await driver.launchBrowser();
+  const browser = await driver.launchBrowser(browserKind || 'chromium');
   const queue = names.filter((n) => !(n in skipped));
   let passed = 0;
   const worker = async () => {
@@ -188,7 +188,7 @@ async function main() {
   await browser.close();
 
   for (const [name, reason] of Object.entries(skipped)) console.log(`skip ${name}: ${reason}`);
-  console.log(`whole-program cases through the page: ${passed} passed, ${problems} failed, ` +
+  console.log(`whole-program cases through the page in ${browserKind || 'chromium'}: ${passed} passed, ${problems} failed, ` +
     `${Object.keys(skipped).length} skipped`);
   return problems === 0 ? 0 : 1;
 }

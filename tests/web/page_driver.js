@@ -27,8 +27,26 @@ function chromiumArguments(profile) {
   return args;
 }
 
-async function launchBrowser() {
+// Debian's Firefox ESR, driven over WebDriver BiDi, for the checks that the page also works there.
+function firefoxPath() {
+  for (const candidate of ['/usr/bin/firefox-esr', '/usr/bin/firefox']) {
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  return null;
+}
+
+// Chromium, or Firefox when `kind` is 'firefox'.
+async function launchBrowser(kind = 'chromium') {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'meteor-page-profile-'));
+  if (kind === 'firefox') {
+    const executablePath = firefoxPath();
+    if (!executablePath) throw new Error('firefox is not installed (Debian package firefox-esr)');
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath, headless: true, userDataDir: profile, protocolTimeout: 600000,
+    });
+    browser.once('disconnected', () => fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 }));
+    return browser;
+  }
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(),
     headless: true,
@@ -122,4 +140,4 @@ function snapshot(root) {
   return files;
 }
 
-module.exports = { launchBrowser, connectBrowser, openPage, runInPage, snapshot, chromiumArguments, chromiumPath };
+module.exports = { firefoxPath, launchBrowser, connectBrowser, openPage, runInPage, snapshot, chromiumArguments, chromiumPath };

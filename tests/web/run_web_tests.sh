@@ -5,6 +5,7 @@
 #   - the contract of meteorTools and the page against the native programs;
 #   - the page as an observer uses it;
 #   - the agreement test of showerchart and showerid with the page's programs.
+#   - every whole-program case again in Debian's Firefox ESR.
 # Usage: tests/web/run_web_tests.sh PAGE NATIVE_BUILD_DIR
 set -euo pipefail
 
@@ -27,6 +28,9 @@ export METEOR_PAGE="$page" METEOR_NATIVE="$native" METEOR_REPO="$repo"
 failed=0
 echo "== whole-program cases through the page"
 node "$repo/tests/web/page_cases.js" "$page" "$repo" || failed=1
+
+echo "== whole-program cases through the page in Firefox"
+node "$repo/tests/web/page_cases.js" "$page" "$repo" firefox || failed=1
 
 echo "== meteorTools and the page"
 node --test --test-reporter=spec "$repo/tests/web/contract.test.js" "$repo/tests/web/ui.test.js" || failed=1
