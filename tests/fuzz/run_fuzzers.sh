@@ -15,7 +15,7 @@ build="$(cd "$1" && pwd)"
 seconds="$2"
 shift 2
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(record_fields report catalogue magdist showerchart zhr)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(record_fields report catalogue magdist showerchart zhr decimal_conversion)
 
 seeds="$build/seeds"
 mkdir -p "$seeds" "$build/corpus" "$build/artifacts" "$build/logs"
@@ -115,6 +115,19 @@ make_zhr_seeds() {
 
 failed=0
 passed=0
+# Texts of numbers, the forms the reader knows and some it must refuse, each followed by the
+# bytes of a double and a precision.
+make_decimal_conversion_seeds() {
+  local text
+  for text in "0" "-0" "1.5" "2.675" "1e308" "1.7976931348623159e308" "4.9406564584124654e-324" \
+              "2.4703282292062327e-324" "9007199254740993" ".5" "5." "1e" "1e+" "inf" "-nan(x)" \
+              "0.1000000000000000055511151231257827021181583404541015625" "+1" " 1" "12abc"; do
+    printf '%s' "$text" | seed decimal_conversion
+  done
+  printf '\x00\x00\x00\x00\x00\x00\x04\x40\x02\x00' | seed decimal_conversion  # 2.5, 2 decimals
+  printf '\x9a\x99\x99\x99\x99\x99\xb9\x3f\x0f\x01' | seed decimal_conversion  # 0.1, 15 digits
+}
+
 for harness in "${harnesses[@]}"; do
   binary="$build/tests/fuzz/${harness}_fuzzer"
   if [ ! -x "$binary" ]; then
