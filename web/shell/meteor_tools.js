@@ -102,6 +102,22 @@
     }
   }
 
+  // The bytes of a file of the browser's file system.  The instance and its file system are
+  // dropped once the run is over, so the file's own storage is handed out as it is, not copied:
+  // a run of showerchart leaves tens of megabytes of charts.  Storage that a growing file left
+  // more than a quarter unused is copied to its exact size, so that no result holds much more
+  // memory than its bytes.
+  function fileContents(FS, path) {
+    const node = FS.lookupPath(path).node;
+    const contents = node.contents;
+    if (!contents) return new Uint8Array(0);
+    // What the program wrote comes from its memory as signed bytes (Int8Array).
+    if (!ArrayBuffer.isView(contents) || contents.BYTES_PER_ELEMENT !== 1) return FS.readFile(path);
+    const used = node.usedBytes;
+    const view = new Uint8Array(contents.buffer, contents.byteOffset, used);
+    return contents.length - used > contents.length / 4 ? view.slice() : view;
+  }
+
   // Every regular file below /work, by its path relative to it, in sorted order.
   function collectFiles(FS) {
     const found = {};
@@ -112,7 +128,7 @@
         const path = folder + '/' + name;
         const mode = FS.lstat(path).mode;
         if (FS.isDir(mode)) visit(path, prefix + name + '/');
-        else if (FS.isFile(mode)) found[prefix + name] = FS.readFile(path);  // a copy of its own
+        else if (FS.isFile(mode)) found[prefix + name] = fileContents(FS, path);
       }
     };
     if (FS.analyzePath(workFolder).exists) visit(workFolder, '');
