@@ -15,22 +15,35 @@ std::int64_t tenthsOf(double pixels) {
   return static_cast<std::int64_t>(tenths + (tenths < 0.0 ? -0.5 : 0.5));
 }
 
+// The decimal digits of `magnitude` from `at` on; returns the end.  A chart's numbers fit 32
+// bits, whose divisions by ten every target turns into a multiplication; 64-bit ones need a
+// true division where the machine has no 64-bit multiply-high (WebAssembly).
+template <typename Unsigned>
+char* writeDigits(char* at, Unsigned magnitude) {
+  char digits[20];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (count > 0) *at++ = digits[--count];
+  return at;
+}
+
 // Writes tenths as a number from `at` on, returns the end: 12 -> "1.2", 5 -> ".5", -5 -> "-.5",
 // 30 -> "3", 0 -> "0".
 char* writeTenths(char* at, std::int64_t tenths) {
   if (tenths < 0) *at++ = '-';
   std::uint64_t magnitude =
       tenths < 0 ? 0 - static_cast<std::uint64_t>(tenths) : static_cast<std::uint64_t>(tenths);
-  const auto fraction = static_cast<char>(magnitude % 10);
-  magnitude /= 10;
-  if (magnitude != 0 || fraction == 0) {
-    char digits[20];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    while (count > 0) *at++ = digits[--count];
+  char fraction = 0;
+  if (magnitude <= UINT32_MAX) {
+    const auto small = static_cast<std::uint32_t>(magnitude);
+    fraction = static_cast<char>(small % 10);
+    if (small >= 10 || fraction == 0) at = writeDigits(at, small / 10);
+  } else {
+    fraction = static_cast<char>(magnitude % 10);
+    at = writeDigits(at, magnitude / 10);  // not zero: magnitude is at least 2^32
   }
   if (fraction != 0) {
     *at++ = '.';

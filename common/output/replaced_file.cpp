@@ -26,7 +26,9 @@ ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(tar
     discard();
     return;
   }
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  constexpr std::size_t bufferBytes = std::size_t{1} << 16;
+  buffer_.reset(new char[bufferBytes]);  // not zeroed: the stream writes before it reads
+  std::setvbuf(file_, buffer_.get(), _IOFBF, bufferBytes);
 }
 
 ReplacedFile::~ReplacedFile() {

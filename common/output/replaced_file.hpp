@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,11 @@ class ReplacedFile {
   std::filesystem::path target_;
   std::string temporary_;
   std::FILE* file_ = nullptr;
+  // The stream's buffer, given to setvbuf: the C libraries take a buffer size only together
+  // with the caller's buffer (the page's keeps its 1 KiB one otherwise, and every kilobyte of a
+  // large table becomes a write into the browser's file system).  The stream is closed by
+  // complete() or discard(), before the buffer goes.
+  std::unique_ptr<char[]> buffer_;
   std::string error_;
   bool committed_ = false;
 };
