@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-namespace showerchart {
+namespace meteor_output {
 
 // Appends `value` with `decimals` decimals; nothing for a value that is not finite.
 void appendDecimal(std::string& out, double value, int decimals);
 
 void appendInteger(std::string& out, std::int32_t value);
 
-}  // namespace showerchart
+}  // namespace meteor_output

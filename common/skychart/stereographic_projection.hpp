@@ -5,7 +5,7 @@
 
 #include "common/sphere/sphere.hpp"
 
-namespace showerchart {
+namespace skychart {
 
 // A point of the chart's plane in horizon radii: the centre at (0, 0), the circle 90 degrees
 // from the centre (the horizon) of radius 1; x grows to the right (west), y upwards (north).
@@ -33,4 +33,4 @@ StereographicProjection projectionCentredOn(double centreRa, double centreDec);
 std::optional<PlanePoint> project(const StereographicProjection& projection,
                                   const sphere::Vector3& direction);
 
-}  // namespace showerchart
+}  // namespace skychart

@@ -1,9 +1,9 @@
-#include "showerchart/svg_writing.hpp"
+#include "common/skychart/svg_writing.hpp"
 
 #include "common/output/svg_number.hpp"
-#include "showerchart/decimal_text.hpp"
+#include "common/output/decimal_text.hpp"
 
-namespace showerchart {
+namespace skychart {
 
 void appendNumberAttribute(std::string& out, std::string_view name, double value) {
   out += ' ';
@@ -38,7 +38,7 @@ void appendColourClass(std::string& out, int radiantIndex) {
     out += 'g';
     return;
   }
-  appendInteger(out, radiantIndex);
+  meteor_output::appendInteger(out, radiantIndex);
 }
 
-}  // namespace showerchart
+}  // namespace skychart

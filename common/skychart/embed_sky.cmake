@@ -102,13 +102,13 @@ if(line_count EQUAL 0)
   message(FATAL_ERROR "${LINES}: no constellation line")
 endif()
 
-set(text "// Generated from data/sky/ by showerchart/embed_sky.cmake: do not edit.
+set(text "// Generated from data/sky/ by common/skychart/embed_sky.cmake: do not edit.
 // The star positions and magnitudes (Hipparcos) and the constellation figures come from the
 // d3-celestial star map, Copyright (c) 2015, Olaf Frohn, BSD 3-clause licence (see
 // data/sky/LICENSE-d3-celestial).
-#include \"showerchart/sky_catalogue.hpp\"
+#include \"common/skychart/sky_catalogue.hpp\"
 
-namespace showerchart {
+namespace skychart {
 
 namespace {
 
@@ -127,7 +127,7 @@ std::span<const CatalogueStar> catalogueStars() { return stars; }
 
 std::span<const ConstellationLine> constellationLines() { return lines; }
 
-}  // namespace showerchart
+}  // namespace skychart
 ")
 
 # Written only when it changed, so that a fresh run does not rebuild the library.

@@ -16,12 +16,12 @@
 // through the pole of the equator (or, from a pole, through right ascension 0h) is taken.
 //
 // Reference: K. Shoemake, Animating rotation with quaternion curves, SIGGRAPH 1985 (slerp).
-#include "showerchart/great_circle_arc.hpp"
+#include "common/skychart/great_circle_arc.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace showerchart {
+namespace skychart {
 
 namespace {
 
@@ -69,4 +69,4 @@ void appendGreatCircleArc(const sphere::Vector3& from, const sphere::Vector3& to
   points.push_back(to);
 }
 
-}  // namespace showerchart
+}  // namespace skychart

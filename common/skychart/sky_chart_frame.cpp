@@ -1,8 +1,8 @@
-#include "showerchart/sky_chart_frame.hpp"
+#include "common/skychart/sky_chart_frame.hpp"
 
 #include <cmath>
 
-namespace showerchart {
+namespace skychart {
 
 SkyChartFrame skyChartFrame(double centreRa, double centreDec, PixelPoint centre,
                             double horizonRadius) {
@@ -46,4 +46,4 @@ void appendSkyPolyline(PathData& path, const SkyChartFrame& frame,
   }
 }
 
-}  // namespace showerchart
+}  // namespace skychart

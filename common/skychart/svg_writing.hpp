@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "showerchart/sky_chart_frame.hpp"
+#include "common/skychart/sky_chart_frame.hpp"
 
-namespace showerchart {
+namespace skychart {
 
 // ` name="12.5"`
 void appendNumberAttribute(std::string& out, std::string_view name, double value);
@@ -24,4 +24,4 @@ void appendTextElement(std::string& out, std::string_view className, PixelPoint 
 void appendColourClass(std::string& out, int radiantIndex);
 inline constexpr int noShowerColourIndex = -1;
 
-}  // namespace showerchart
+}  // namespace skychart

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace showerchart {
+namespace skychart {
 
 class PathData {
  public:
@@ -32,4 +32,4 @@ class PathData {
   char command_ = 0;           // the last command letter written: 'm', 'l', 'h', or 0
 };
 
-}  // namespace showerchart
+}  // namespace skychart

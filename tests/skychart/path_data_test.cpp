@@ -1,15 +1,15 @@
 // Compact path data: tenths of a pixel, relative moves and lines, no repeated letters, and the
 // rounding never drifts however long the polyline.
-#include "showerchart/path_data.hpp"
+#include "common/skychart/path_data.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "tests/showerchart/path_reader.hpp"
+#include "tests/skychart/path_reader.hpp"
 
-namespace showerchart {
+namespace skychart {
 namespace {
 
 using charttest::Point;
@@ -73,4 +73,4 @@ TEST(PathData, DoesNotDriftOverALongPolyline) {
 }
 
 }  // namespace
-}  // namespace showerchart
+}  // namespace skychart

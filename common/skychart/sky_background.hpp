@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "showerchart/sky_chart_frame.hpp"
+#include "common/skychart/sky_chart_frame.hpp"
 
-namespace showerchart {
+namespace skychart {
 
 // Appends the background's SVG elements (class names as styled by the night chart).  Drawn
 // inside the chart's clip to the sky disc, but for the horizon letters: appendHorizonLetters.
@@ -17,4 +17,4 @@ void appendSkyBackground(std::string& out, const SkyChartFrame& frame, bool with
 // The letters N, E, S, W just outside the horizon circle.
 void appendHorizonLetters(std::string& out, const SkyChartFrame& frame);
 
-}  // namespace showerchart
+}  // namespace skychart

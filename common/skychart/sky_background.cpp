@@ -1,4 +1,4 @@
-#include "showerchart/sky_background.hpp"
+#include "common/skychart/sky_background.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "common/output/svg_number.hpp"
-#include "showerchart/decimal_text.hpp"
-#include "showerchart/path_data.hpp"
-#include "showerchart/sky_geometry.hpp"
-#include "showerchart/svg_writing.hpp"
+#include "common/output/decimal_text.hpp"
+#include "common/skychart/path_data.hpp"
+#include "common/skychart/sky_geometry.hpp"
+#include "common/skychart/svg_writing.hpp"
 
-namespace showerchart {
+namespace skychart {
 
 namespace {
 
@@ -78,7 +78,7 @@ void appendGridLabels(std::string& out, const SkyChartFrame& frame) {
     const PixelPoint at{pixel->x + 3.0, pixel->y + 11.0};
     if (nearCompassLetter(frame, at)) continue;
     text.clear();
-    appendInteger(text, hours);
+    meteor_output::appendInteger(text, hours);
     text += 'h';
     appendTextElement(out, "gl", at, text);
     out += '\n';
@@ -93,7 +93,7 @@ void appendGridLabels(std::string& out, const SkyChartFrame& frame) {
     if (nearCompassLetter(frame, at)) continue;
     text.clear();
     text += dec > 0 ? "+" : dec < 0 ? minusSign : "";
-    appendInteger(text, std::abs(dec));
+    meteor_output::appendInteger(text, std::abs(dec));
     text += degreeSign;
     appendTextElement(out, "gl", at, text);
     out += '\n';
@@ -156,4 +156,4 @@ void appendHorizonLetters(std::string& out, const SkyChartFrame& frame) {
   out += '\n';
 }
 
-}  // namespace showerchart
+}  // namespace skychart

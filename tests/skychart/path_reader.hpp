@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace showerchart::charttest {
+namespace skychart::charttest {
 
 struct Point {
   double x, y;
@@ -52,4 +52,4 @@ inline std::vector<std::vector<Point>> readPath(const std::string& d) {
   return pieces;
 }
 
-}  // namespace showerchart::charttest
+}  // namespace skychart::charttest

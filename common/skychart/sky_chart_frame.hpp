@@ -5,10 +5,10 @@
 #include <span>
 
 #include "common/sphere/sphere.hpp"
-#include "showerchart/path_data.hpp"
-#include "showerchart/stereographic_projection.hpp"
+#include "common/skychart/path_data.hpp"
+#include "common/skychart/stereographic_projection.hpp"
 
-namespace showerchart {
+namespace skychart {
 
 // The chart shows the sky to this distance from its centre, past the horizon, so that trails
 // low in the sky at the start or the end of the night stay on it.
@@ -39,4 +39,4 @@ std::optional<PixelPoint> toPixels(const SkyChartFrame& frame, const sphere::Vec
 void appendSkyPolyline(PathData& path, const SkyChartFrame& frame,
                        std::span<const sphere::Vector3> points);
 
-}  // namespace showerchart
+}  // namespace skychart

@@ -11,7 +11,7 @@
 
 #include "common/sphere/sphere.hpp"
 
-namespace showerchart {
+namespace skychart {
 
 // Stars are drawn in half-magnitude steps, each step one dot size: -2.0, -1.5, ... 5.0.
 inline constexpr int brightestStarStep = -4, faintestStarStep = 10;
@@ -42,4 +42,4 @@ const SkyGeometry& skyGeometry();
 // The magnitude step of a star (its index in SkyGeometry::stars is step - brightestStarStep).
 int starStep(double magnitude);
 
-}  // namespace showerchart
+}  // namespace skychart

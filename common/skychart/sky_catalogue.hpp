@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace showerchart {
+namespace skychart {
 
 struct CatalogueStar {
   double ra = 0.0, dec = 0.0;  // degrees
@@ -28,4 +28,4 @@ std::span<const CatalogueStar> catalogueStars();
 
 std::span<const ConstellationLine> constellationLines();
 
-}  // namespace showerchart
+}  // namespace skychart

@@ -5,7 +5,7 @@
 
 #include "common/sphere/sphere.hpp"
 
-namespace showerchart::charttest {
+namespace skychart::charttest {
 
 inline sphere::Vector3 direction(double ra, double dec) {
   return sphere::unitVector(ra * sphere::radiansPerDegree, dec * sphere::radiansPerDegree);
@@ -38,4 +38,4 @@ inline sphere::Vector3 offset(const sphere::Vector3& from, double angle, double 
   return result;
 }
 
-}  // namespace showerchart::charttest
+}  // namespace skychart::charttest

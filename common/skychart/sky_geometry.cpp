@@ -1,12 +1,12 @@
-#include "showerchart/sky_geometry.hpp"
+#include "common/skychart/sky_geometry.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "showerchart/great_circle_arc.hpp"
-#include "showerchart/sky_catalogue.hpp"
+#include "common/skychart/great_circle_arc.hpp"
+#include "common/skychart/sky_catalogue.hpp"
 
-namespace showerchart {
+namespace skychart {
 
 namespace {
 
@@ -75,4 +75,4 @@ const SkyGeometry& skyGeometry() {
   return sky;
 }
 
-}  // namespace showerchart
+}  // namespace skychart

@@ -1,14 +1,14 @@
 // Great-circle arcs sampled for drawing: endpoints kept exactly, no two neighbours more than a
 // degree apart, every point on the circle and on the shorter arc, across 0h and over a pole.
-#include "showerchart/great_circle_arc.hpp"
+#include "common/skychart/great_circle_arc.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "tests/showerchart/sky_vectors.hpp"
+#include "tests/skychart/sky_vectors.hpp"
 
-namespace showerchart {
+namespace skychart {
 namespace {
 
 using charttest::decOf;
@@ -126,4 +126,4 @@ TEST(GreatCircleArc, GoesBetweenOppositePointsOnSomeGreatCircle) {
 }
 
 }  // namespace
-}  // namespace showerchart
+}  // namespace skychart

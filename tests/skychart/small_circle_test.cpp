@@ -1,13 +1,13 @@
 // The circle of a radiant's association radius: every point at the radius, closed, a degree at
 // most between neighbours, wherever the radiant stands.
-#include "showerchart/small_circle.hpp"
+#include "common/skychart/small_circle.hpp"
 
 #include <gtest/gtest.h>
 
-#include "showerchart/great_circle_arc.hpp"
-#include "tests/showerchart/sky_vectors.hpp"
+#include "common/skychart/great_circle_arc.hpp"
+#include "tests/skychart/sky_vectors.hpp"
 
-namespace showerchart {
+namespace skychart {
 namespace {
 
 using charttest::direction;
@@ -40,4 +40,4 @@ TEST(SmallCircle, IsAClosedRingAtTheRadius) {
 }
 
 }  // namespace
-}  // namespace showerchart
+}  // namespace skychart

@@ -1,8 +1,8 @@
-#include "showerchart/path_data.hpp"
+#include "common/skychart/path_data.hpp"
 
 #include <cstddef>
 
-namespace showerchart {
+namespace skychart {
 
 namespace {
 
@@ -89,4 +89,4 @@ void PathData::appendPair(char letter, std::int64_t x, std::int64_t y) {
   out_.append(text, static_cast<std::size_t>(at - text));
 }
 
-}  // namespace showerchart
+}  // namespace skychart

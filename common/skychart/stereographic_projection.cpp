@@ -16,11 +16,11 @@
 // with R = 1 and k0 = 1/2.  In vector form, with the centre C and the unit vectors E (east) and
 // N (north) of the tangent plane at C: the denominator is 1 + D.C, and the two brackets are D.E
 // and D.N.  The vector form needs no right ascension difference and so has no seam at 0h.
-#include "showerchart/stereographic_projection.hpp"
+#include "common/skychart/stereographic_projection.hpp"
 
 #include <cmath>
 
-namespace showerchart {
+namespace skychart {
 
 StereographicProjection projectionCentredOn(double centreRa, double centreDec) {
   const double ra = centreRa * sphere::radiansPerDegree;
@@ -44,4 +44,4 @@ std::optional<PlanePoint> project(const StereographicProjection& projection,
                     sphere::dot(direction, projection.north) * scale};
 }
 
-}  // namespace showerchart
+}  // namespace skychart

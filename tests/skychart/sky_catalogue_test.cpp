@@ -1,12 +1,12 @@
 // The sky tables built into the program from data/sky/.
-#include "showerchart/sky_catalogue.hpp"
+#include "common/skychart/sky_catalogue.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-namespace showerchart {
+namespace skychart {
 namespace {
 
 TEST(SkyCatalogue, HoldsTheStarsToMagnitudeFive) {
@@ -53,4 +53,4 @@ TEST(SkyCatalogue, HoldsTheFiguresOfAllConstellations) {
 }
 
 }  // namespace
-}  // namespace showerchart
+}  // namespace skychart

@@ -5,7 +5,7 @@
 
 #include "common/sphere/sphere.hpp"
 
-namespace showerchart {
+namespace skychart {
 
 // Neighbouring points of a sampled arc are at most this far apart: on the chart, the straight
 // pieces between them then follow the curve closer than a tenth of a pixel.
@@ -17,4 +17,4 @@ void appendGreatCircleArc(const sphere::Vector3& from, const sphere::Vector3& to
                           std::vector<sphere::Vector3>& points,
                           double stepDegrees = arcStepDegrees);
 
-}  // namespace showerchart
+}  // namespace skychart

@@ -1,8 +1,8 @@
-#include "showerchart/decimal_text.hpp"
+#include "common/output/decimal_text.hpp"
 
 #include "common/record_io/fields.hpp"
 
-namespace showerchart {
+namespace meteor_output {
 
 void appendDecimal(std::string& out, double value, int decimals) {
   char digits[record_io::fields::formattedCapacity];
@@ -23,4 +23,4 @@ void appendInteger(std::string& out, std::int32_t value) {
   out.append(digits, record_io::fields::formatInteger(value, digits));
 }
 
-}  // namespace showerchart
+}  // namespace meteor_output

@@ -1,17 +1,17 @@
 // Polylines on the chart: projected to pixels, and broken where a point lies beyond the
 // projection's limit, so that no line runs to huge coordinates through the sky opposite the
 // zenith.
-#include "showerchart/sky_chart_frame.hpp"
+#include "common/skychart/sky_chart_frame.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "showerchart/great_circle_arc.hpp"
-#include "tests/showerchart/path_reader.hpp"
-#include "tests/showerchart/sky_vectors.hpp"
+#include "common/skychart/great_circle_arc.hpp"
+#include "tests/skychart/path_reader.hpp"
+#include "tests/skychart/sky_vectors.hpp"
 
-namespace showerchart {
+namespace skychart {
 namespace {
 
 using charttest::direction;
@@ -67,4 +67,4 @@ TEST(SkyChartFrame, BreaksPolylinesWhereThePointsCannotBeProjected) {
 }
 
 }  // namespace
-}  // namespace showerchart
+}  // namespace skychart

@@ -1,14 +1,14 @@
 // The chart's stereographic projection: the centre, the horizon circle, the sides of the sky,
 // known radii, and the points it refuses.
-#include "showerchart/stereographic_projection.hpp"
+#include "common/skychart/stereographic_projection.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "tests/showerchart/sky_vectors.hpp"
+#include "tests/skychart/sky_vectors.hpp"
 
-namespace showerchart {
+namespace skychart {
 namespace {
 
 using charttest::direction;
@@ -129,4 +129,4 @@ TEST(StereographicProjection, RefusesPointsBeyondItsLimit) {
 }
 
 }  // namespace
-}  // namespace showerchart
+}  // namespace skychart

@@ -8,15 +8,15 @@
 //   and q are unit vectors at right angles to the centre and to each other, and n the least
 //   number of pieces, and at least 36, with 360 deg sin rho / n <= arcStepDegrees (the length
 //   of a piece along the ring).  P(n) repeats P(0) exactly, closing the ring.
-#include "showerchart/small_circle.hpp"
+#include "common/skychart/small_circle.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "showerchart/great_circle_arc.hpp"
+#include "common/skychart/great_circle_arc.hpp"
 
-namespace showerchart {
+namespace skychart {
 
 void appendSmallCircle(const sphere::Vector3& centre, double radiusDegrees,
                        std::vector<sphere::Vector3>& points) {
@@ -42,4 +42,4 @@ void appendSmallCircle(const sphere::Vector3& centre, double radiusDegrees,
   points.push_back(points[first]);
 }
 
-}  // namespace showerchart
+}  // namespace skychart

@@ -1,6 +1,6 @@
 // Numbers of associations.csv: rounded as the result file's F fields round (16 significant
 // digits, halves away from zero), written in full with a leading zero.
-#include "showerchart/decimal_text.hpp"
+#include "common/output/decimal_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "common/record_io/fields.hpp"
 
-namespace showerchart {
+namespace meteor_output {
 namespace {
 
 std::string decimal(double value, int decimals) {
@@ -189,4 +189,4 @@ TEST(AppendInteger, TableOfValues) {
 }
 
 }  // namespace
-}  // namespace showerchart
+}  // namespace meteor_output
