@@ -17,6 +17,9 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 command -v chromium >/dev/null 2>&1 || missing+=(chromium)
 # A font with the usual Latin, Czech and Greek letters for the charts Chromium draws.
 [ -d /usr/share/fonts/truetype/dejavu ] || missing+=(fonts-dejavu-core)
+# The Sun's place (ERFA) and the sky grid (HEALPix) of zhr and radiantmap.
+[ -f /usr/include/erfa.h ] || missing+=(liberfa-dev)
+[ -f /usr/include/healpix_cxx/healpix_base.h ] || missing+=(libhealpix-cxx-dev)
 # The fuzzing harnesses: clang++ and its libFuzzer runtime.
 command -v clang++ >/dev/null 2>&1 || missing+=(clang)
 compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null \

@@ -6,12 +6,14 @@
 //
 // The input is read first, so it takes the first argument and the output the second; a
 // missing name is asked for at the console.
+#include "common/platform/program.hpp"
 #include "common/record_io/record_io.hpp"
 #include "magdist/column_settings.hpp"
 #include "magdist/section_walk.hpp"
 
 int main(int argc, char** argv) {
-  record_io::setCommandLine(argc, argv);
+  platform::Utf8Arguments arguments(argc, argv);
+  record_io::setCommandLine(arguments.count(), arguments.values());
   const magdist::ColumnSettings columns = magdist::askColumnSettings();
   record_io::stopRun(magdist::walkSections(columns));
 }

@@ -5,7 +5,6 @@
 //
 // Exit status: 0 done; 1 a file that cannot be read or written, or that is not magdist's
 // tables; 2 a usage error.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +21,9 @@
 
 #include "common/cli/command_line.hpp"
 #include "common/output/replaced_file.hpp"
+#include "common/platform/files.hpp"
+#include "common/platform/paths.hpp"
+#include "common/platform/program.hpp"
 #include "popindex/console_report.hpp"
 #include "popindex/csv_report.hpp"
 #include "popindex/magdist_tables.hpp"
@@ -49,7 +51,7 @@ int fileFault(const std::string& message) {
 
 // The whole file, or the cause why it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path, std::string& cause) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = platform::openFile(path.c_str(), platform::FileAccess::Read);
   if (descriptor < 0) {
     cause = std::strerror(errno);
     return std::nullopt;
@@ -79,8 +81,9 @@ std::string faultText(const std::string& path, const popindex::TablesFault& faul
 
 bool makeFolder(const std::string& folder, std::string& cause) {
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (!error && fs::is_directory(folder, error)) return true;
+  const fs::path path = platform::pathFromUtf8(folder);
+  fs::create_directories(path, error);
+  if (!error && fs::is_directory(path, error)) return true;
   cause = error ? error.message() : std::strerror(ENOTDIR);
   return false;
 }
@@ -93,11 +96,12 @@ struct OutputFile {
 std::vector<OutputFile> outputFiles(const Options& options,
                                     const std::vector<popindex::SectionEstimates>& sections) {
   std::vector<OutputFile> files;
-  if (!options.csvPath.empty()) files.push_back({options.csvPath, popindex::csvReport(sections)});
+  if (!options.csvPath.empty())
+    files.push_back({platform::pathFromUtf8(options.csvPath), popindex::csvReport(sections)});
   if (options.svgFolder.empty()) return files;
   for (const popindex::SectionEstimates& section : sections) {
     if (section.section->showers.empty()) continue;  // no tables, no tag: nothing to draw
-    files.push_back({fs::path(options.svgFolder) / popindex::chartFileName(section),
+    files.push_back({platform::pathFromUtf8(options.svgFolder) / popindex::chartFileName(section),
                      popindex::sectionChart(section)});
   }
   return files;
@@ -142,6 +146,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::Utf8Arguments arguments(argc, argv);
   CLI::App app{"The population index r of every shower in the tables magdist wrote, with its error.",
                std::string(programName)};
   meteor_cli::addVersionFlag(app);
@@ -170,7 +175,7 @@ int main(int argc, char** argv) {
                  "Also draw one chart per section, section-AAA.svg and so on, into DIR "
                  "(made when missing)")
       ->type_name("DIR");
-  if (const std::optional<int> status = meteor_cli::parseCommandLine(app, argc, argv))
+  if (const std::optional<int> status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
     return *status;
   if (limitOption->count() > 0) options.limitingMagnitude = givenLimit;
   return run(options);

@@ -5,8 +5,6 @@
 //
 // Reads the report as showerid does (the same checks, meteor numbers, radiants of the night and
 // association) and writes into DIR: associations.csv, night-001.svg ... and index.html.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +18,9 @@
 
 #include "common/cli/command_line.hpp"
 #include "common/output/replaced_file.hpp"
+#include "common/platform/files.hpp"
+#include "common/platform/paths.hpp"
+#include "common/platform/program.hpp"
 #include "common/record_io/record_io.hpp"
 #include "showerchart/chart_files.hpp"
 #include "showerchart/chart_walk.hpp"
@@ -39,11 +40,10 @@ int fileFault(const std::string& message) {
 }
 
 // Empty when `path` names a regular file that can be opened for reading; else the cause.
-std::string unreadableCause(const fs::path& path) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string unreadableCause(const std::string& path) {
+  const int descriptor = platform::openFile(path.c_str(), platform::FileAccess::Read);
   if (descriptor < 0) return std::strerror(errno);
-  struct stat status {};
-  const bool isFolder = fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+  const bool isFolder = platform::isFolder(descriptor);
   close(descriptor);
   return isFolder ? std::strerror(EISDIR) : std::string();
 }
@@ -68,14 +68,14 @@ std::string summaryOf(const showerchart::ChartTotals& totals, const fs::path& pa
                      std::to_string(totals.belowHorizonMeteors) + " below horizon";
   if (totals.noRadiantMeteors > 0)
     text += ", " + std::to_string(totals.noRadiantMeteors) + " without active radiants";
-  text += "), " + plural(totals.faultyLines, "faulty line") + " -> " + page.string();
+  text += "), " + plural(totals.faultyLines, "faulty line") + " -> " + platform::utf8FromPath(page);
   return text;
 }
 
 // The file `name` in `folder`; the working directory's files keep their plain names.
 std::string inFolder(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder == ".") return name;
-  return (fs::path(folder) / name).string();
+  return platform::utf8FromPath(platform::pathFromUtf8(folder) / name);
 }
 
 struct Options {
@@ -85,9 +85,9 @@ struct Options {
 };
 
 int run(const Options& options) {
-  const fs::path report = options.report;
+  const std::string& report = options.report;
   if (const std::string cause = unreadableCause(report); !cause.empty())
-    return fileFault("cannot read " + report.string() + ": " + cause);
+    return fileFault("cannot read " + report + ": " + cause);
 
   showerid::CatalogueFiles files;
   files.createMissing = false;
@@ -106,16 +106,17 @@ int run(const Options& options) {
                      ") is faulty");
   }
 
-  if (!record_io::openExistingForReading(showerid::reportUnit, report.string()))
-    return fileFault("cannot read " + report.string() + ": " + std::strerror(errno));
+  if (!record_io::openExistingForReading(showerid::reportUnit, report))
+    return fileFault("cannot read " + report + ": " + std::strerror(errno));
 
   // The output folder is made only once every input has been found usable.
-  const fs::path outDir = options.outDir;
+  const fs::path outDir = platform::pathFromUtf8(options.outDir);
   std::error_code error;
   fs::create_directories(outDir, error);
   if (!error && !fs::is_directory(outDir, error))
     error = std::make_error_code(std::errc::not_a_directory);
-  if (error) return fileFault("cannot create folder " + outDir.string() + ": " + error.message());
+  if (error) return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " +
+                               error.message());
 
   meteor_output::ReplacedFile csv(outDir / "associations.csv");
   meteor_output::ReplacedFile page(outDir / "index.html");
@@ -127,7 +128,7 @@ int run(const Options& options) {
     showerchart::ChartWalk walk(csv, charts);
     const showerid::EndKind end = showerid::walkReport(*catalogue, walk, walk);
     if (end == showerid::EndKind::Unreadable)
-      return fileFault("cannot read " + report.string() +
+      return fileFault("cannot read " + report +
                        ": the report could not be read to its end");
     walk.finish();
     charts.finish(walk.totals());
@@ -146,6 +147,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::Utf8Arguments arguments(argc, argv);
   CLI::App app{"Draws every night of a visual meteor report on a sky chart and writes every "
                "meteor's outcome to associations.csv.",
                std::string(programName)};
@@ -162,6 +164,6 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("REPORT", options.report, "the observation report")->required()->check(notEmpty);
   meteor_cli::addVersionFlag(app);
-  if (const auto status = meteor_cli::parseCommandLine(app, argc, argv)) return *status;
+  if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values())) return *status;
   return run(options);
 }

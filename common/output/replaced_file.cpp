@@ -1,31 +1,23 @@
 #include "common/output/replaced_file.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+
+#include "common/platform/files.hpp"
+#include "common/platform/paths.hpp"
 
 namespace meteor_output {
 
 ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(target)) {
-  std::filesystem::path pattern = target_;
-  pattern += ".tmp-XXXXXX";
-  const std::string patternText = pattern.string();
-  std::vector<char> name(patternText.begin(), patternText.end());
-  name.push_back('\0');
-  const int descriptor = mkstemp(name.data());
+  const int descriptor =
+      platform::createUniqueFile(platform::utf8FromPath(target_) + ".tmp-", temporary_);
   if (descriptor < 0) {
     fail(errno);
     return;
   }
-  temporary_ = name.data();
-  // mkstemp makes the file private; the output gets the usual permissions of a new file.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(descriptor, 0666 & ~mask);
   file_ = fdopen(descriptor, "wb");
   if (file_ == nullptr) {
     const int cause = errno;
@@ -58,7 +50,8 @@ bool ReplacedFile::complete() {
 }
 
 bool ReplacedFile::commit() {
-  if (!complete() || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (!complete() ||
+      !platform::replaceFile(temporary_.c_str(), platform::utf8FromPath(target_).c_str())) {
     if (!failed()) fail(errno);
     discard();
     return false;
@@ -70,7 +63,7 @@ bool ReplacedFile::commit() {
 
 void ReplacedFile::fail(int errorNumber) {
   if (failed()) return;
-  error_ = target_.string() + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
+  error_ = platform::utf8FromPath(target_) + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
 }
 
 void ReplacedFile::discard() {
@@ -79,7 +72,7 @@ void ReplacedFile::discard() {
     file_ = nullptr;
   }
   if (!temporary_.empty()) {
-    std::remove(temporary_.c_str());
+    platform::removeFile(temporary_.c_str());
     temporary_.clear();
   }
 }

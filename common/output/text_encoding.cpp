@@ -1,15 +1,44 @@
 #include "common/output/text_encoding.hpp"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include <array>
 #include <cstdint>
 
 namespace meteor_output {
 
 namespace {
 
-constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+// The characters of the bytes 0x80 to 0xFF in Windows-1250; the five bytes the code page leaves
+// unassigned (0x81, 0x83, 0x88, 0x90, 0x98) give U+FFFD, the replacement character.  The bytes
+// below 0x80 are ASCII.
+constexpr std::array<char16_t, 128> windows1250UpperHalf = {
+    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,  // 0x88
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0xFFFD, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,  // 0x98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,  // 0xA0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,  // 0xA8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // 0xB0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,  // 0xB8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,  // 0xC0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,  // 0xC8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,  // 0xD0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,  // 0xD8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,  // 0xE0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,  // 0xE8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  // 0xF0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // 0xF8
+};
+
+// Every character of the table lies below U+10000: two or three bytes of UTF-8.
+void appendUtf8(char16_t code, std::string& out) {
+  if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (code & 0x3F));
+}
 
 }  // namespace
 
@@ -52,10 +81,21 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
-TextDecoder::TextDecoder() : converter_(reinterpret_cast<void*>(iconv_open("UTF-8", "WINDOWS-1250"))) {}
+std::string windows1250ToUtf8(std::string_view text) {
+  std::string out;
+  appendWindows1250(text, out);
+  return out;
+}
 
-TextDecoder::~TextDecoder() {
-  if (converter_ != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(converter_));
+void appendWindows1250(std::string_view text, std::string& out) {
+  for (const char byte : text) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (value < 0x80) {
+      out += byte;
+      continue;
+    }
+    appendUtf8(windows1250UpperHalf[value - 0x80], out);
+  }
 }
 
 void TextDecoder::toUtf8(std::string_view text, std::string& out) {
@@ -64,28 +104,7 @@ void TextDecoder::toUtf8(std::string_view text, std::string& out) {
     out.assign(text);
     return;
   }
-  const auto converter = static_cast<iconv_t>(converter_);
-  // Windows-1250 is one byte per character, so each byte is converted on its own: a byte that
-  // the code page leaves unassigned (or a C library without the code page) gives U+FFFD.
-  for (char byte : text) {
-    if (static_cast<unsigned char>(byte) < 0x80) {
-      out += byte;
-      continue;
-    }
-    char in[1] = {byte};
-    char buffer[8];
-    char* inPointer = in;
-    std::size_t inLeft = 1;
-    char* outPointer = buffer;
-    std::size_t outLeft = sizeof buffer;
-    if (converter_ == reinterpret_cast<void*>(-1) ||
-        iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1)) {
-      iconv(converter, nullptr, nullptr, nullptr, nullptr);
-      out += replacementCharacter;
-      continue;
-    }
-    out.append(buffer, outPointer);
-  }
+  appendWindows1250(text, out);
 }
 
 namespace {

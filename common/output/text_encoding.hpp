@@ -16,13 +16,15 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at);
 
 bool isValidUtf8(std::string_view text);
 
-// Converts texts to UTF-8 through the C library's iconv; the converter is opened once.
+// The text read as Windows-1250, in UTF-8: each byte is one character, and the five byte values
+// that the code page leaves unassigned become U+FFFD.  The project's own table, so that Linux,
+// Windows and the browser show the same letters.
+std::string windows1250ToUtf8(std::string_view text);
+void appendWindows1250(std::string_view text, std::string& out);
+
+// Converts report texts to UTF-8.
 class TextDecoder {
  public:
-  TextDecoder();
-  ~TextDecoder();
-  TextDecoder(const TextDecoder&) = delete;
-  TextDecoder& operator=(const TextDecoder&) = delete;
 
   // Replaces `out` by the text in UTF-8: a valid UTF-8 text unchanged, any other as
   // Windows-1250.  The five byte values that Windows-1250 leaves unassigned become U+FFFD.
@@ -33,9 +35,6 @@ class TextDecoder {
   // UTF-8 characters, a UTF-8 character that the cut split at the end is dropped, so that the
   // rest still counts as UTF-8.  Without such evidence the field is Windows-1250 as any other.
   void columnsToUtf8(std::string_view field, std::string& out);
-
- private:
-  void* converter_;  // iconv_t, kept opaque so that the header needs no <iconv.h>
 };
 
 }  // namespace meteor_output

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/platform/files.hpp"
 #include "common/record_io/limits.hpp"
 
 namespace record_io::channels {
@@ -147,8 +148,8 @@ int OutputChannel::writeOut(const char* data, std::size_t length) {
       return error;
     }
     const std::size_t count = static_cast<std::size_t>(written);
-    if (const void* lf = ::memrchr(data, '\n', count); lf != nullptr)
-      recordEnd_ = written_ + static_cast<std::uint64_t>(static_cast<const char*>(lf) - data) + 1;
+    if (const char* lf = platform::findLastByte(data, '\n', count); lf != nullptr)
+      recordEnd_ = written_ + static_cast<std::uint64_t>(lf - data) + 1;
     written_ += count;
     data += count;
     length -= count;

@@ -1,6 +1,5 @@
 // UnitTable: units bound to files or the console, the console line rules, stop words and
 // fatal faults.  The one piece of mutable state of the record layer.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/platform/files.hpp"
+#include "common/platform/program.hpp"
 #include "common/record_io/channels.hpp"
 #include "common/record_io/limits.hpp"
 #include "common/record_io/record_io.hpp"
@@ -50,7 +51,7 @@ struct UnitTable {
   int argumentCount = 0;
   char** arguments = nullptr;
   int argumentCounter = 1;
-  const char* programName = "meteor";
+  std::string_view programName = "meteor";
   std::string record;  // the output record being built; keeps its size between records
   bool finishing = false;
   RunEndHandler runEndHandler = nullptr;  // a testing hook; none in the programs
@@ -106,7 +107,9 @@ void closeEverythingQuietly(UnitTable& table) {
     if (con.output.flush() != 0) con.output.discard();
   }
   char message[512];
-  const int length = std::snprintf(message, sizeof message, "%s: %s\n", table.programName, what);
+  const int length = std::snprintf(message, sizeof message, "%.*s: %s\n",
+                                   static_cast<int>(table.programName.size()),
+                                   table.programName.data(), what);
   if (length > 0) {
     const std::size_t size = std::min(static_cast<std::size_t>(length), sizeof message - 1);
     if (::write(STDERR_FILENO, message, size) < 0) {
@@ -203,18 +206,6 @@ class ConsoleSink final : public records::RecordSink {
   void endRecord(std::string_view record, bool lineEnd) override { showConsoleRecord(record, lineEnd); }
 };
 
-// Opens a file for a unit.  A descriptor below 3 is moved above the standard ones: with the
-// standard input (or output) closed at start, a file must not become the console.
-int openFile(const char* name, int flags) {
-  const int fd = ::open(name, flags, 0644);
-  if (fd < 0 || fd > STDERR_FILENO) return fd;
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return moved;
-}
-
 // --- Binding ---------------------------------------------------------------------------------
 
 // The name cut to its first maxFileNameLength characters, then without leading and trailing
@@ -272,7 +263,7 @@ bool unitForReading(int unitNumber, Unit& unit) {
   if (unit.use == Use::Writing) misuse("read from a unit that is being written", unitNumber);
   if (unit.use == Use::Unbound) {
     takeFileName(unitNumber, unit);
-    const int fd = openFile(unit.name, O_RDONLY | O_CLOEXEC);
+    const int fd = platform::openFile(unit.name, platform::FileAccess::Read);
     if (fd < 0) {
       unit.use = Use::Failed;
       return false;
@@ -290,7 +281,7 @@ Unit& unitForWriting(int unitNumber) {
     misuse("write to a unit that is being read", unitNumber);
   if (unit.use == Use::Unbound) {
     takeFileName(unitNumber, unit);
-    const int fd = openFile(unit.name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+    const int fd = platform::openFile(unit.name, platform::FileAccess::WriteEmptied);
     if (fd < 0) failOnUnit("open", unitNumber, unit, std::strerror(errno), " for writing");
     unit.output.attach(fd, true);
     unit.firstRecordSent = false;
@@ -513,17 +504,14 @@ void setCommandLine(int argc, char** argv) {
   table.argumentCount = argc;
   table.arguments = argv;
   table.argumentCounter = 1;
-  if (argc > 0 && argv[0] != nullptr) {
-    const char* slash = std::strrchr(argv[0], '/');
-    table.programName = slash != nullptr ? slash + 1 : argv[0];
-  }
+  if (argc > 0 && argv[0] != nullptr) table.programName = platform::programName(argv[0]);
 }
 
 bool openForReading(int unit, std::string_view fileName) {
   Unit& bound = unitAt(unit);
   if (bound.use != Use::Unbound) closeUnit(unit);
   setName(bound, fileName);
-  const int fd = openFile(bound.name, O_RDONLY | O_CREAT | O_CLOEXEC);
+  const int fd = platform::openFile(bound.name, platform::FileAccess::ReadCreatingMissing);
   if (fd < 0) return false;
   bound.input.attach(fd);
   bound.use = Use::Reading;
@@ -537,7 +525,7 @@ bool openExistingForReading(int unit, std::string_view path) {
   // path.
   setName(bound, path);
   const std::string wholePath(path);
-  const int fd = openFile(wholePath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = platform::openFile(wholePath.c_str(), platform::FileAccess::Read);
   if (fd < 0) return false;
   bound.input.attach(fd);
   bound.use = Use::Reading;

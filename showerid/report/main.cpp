@@ -6,13 +6,15 @@
 // The report takes the first name; the result file and the error log take the next ones in the
 // order in which they are first written, and the error log is created only when the report has
 // a fault.  A missing name is asked for at the console.
+#include "common/platform/program.hpp"
 #include "common/record_io/record_io.hpp"
 #include "showerid/catalogue/catalogue.hpp"
 #include "showerid/catalogue/catalogue_loader.hpp"
 #include "showerid/report/report_driver.hpp"
 
 int main(int argc, char** argv) {
-  record_io::setCommandLine(argc, argv);
+  platform::Utf8Arguments arguments(argc, argv);
+  record_io::setCommandLine(arguments.count(), arguments.values());
 
   showerid::Catalogue catalogue;
   showerid::loadCatalogue(catalogue);

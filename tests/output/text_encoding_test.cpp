@@ -3,6 +3,7 @@
 #include "common/output/text_encoding.hpp"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <string_view>
@@ -148,13 +149,62 @@ TEST(TextDecoder, ReplacesWhatTheOutputHeld) {
 }
 
 TEST(TextDecoder, StaysInStepAfterAnUnassignedByte) {
-  // The converter is kept from text to text; an unassigned byte must not upset the next one.
+  // An unassigned byte must not upset the next text.
   TextDecoder decoder;
   std::string out;
   decoder.toUtf8("\x81\x81", out);
   EXPECT_EQ(out, fffd + fffd);
   decoder.toUtf8("\x8A\xE1", out);
   EXPECT_EQ(out, "\xC5\xA0\xC3\xA1");
+}
+
+// The C library's converter, byte by byte: what the programs showed while they decoded through
+// it, and the reference for the project's own table.  Empty when it refuses the byte.
+std::string iconvWindows1250(unsigned char byte) {
+  const iconv_t converter = iconv_open("UTF-8", "WINDOWS-1250");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return "no converter";
+  char in[1] = {static_cast<char>(byte)};
+  char buffer[8];
+  char* inPointer = in;
+  char* outPointer = buffer;
+  std::size_t inLeft = 1;
+  std::size_t outLeft = sizeof buffer;
+  const bool converted =
+      iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(converter);
+  return converted ? std::string(buffer, outPointer) : std::string();
+}
+
+TEST(Windows1250Table, EveryByteGivesTheLetterTheCLibraryGives) {
+  ASSERT_EQ(iconvWindows1250('A'), "A") << "the C library cannot convert Windows-1250";
+  int unassigned = 0;
+  for (int value = 0; value < 256; ++value) {
+    SCOPED_TRACE("byte " + std::to_string(value));
+    const unsigned char byte = static_cast<unsigned char>(value);
+    const std::string reference = iconvWindows1250(byte);
+    const std::string ours = windows1250ToUtf8(std::string(1, static_cast<char>(byte)));
+    if (reference.empty()) {
+      ++unassigned;
+      EXPECT_EQ(ours, fffd);
+    } else {
+      EXPECT_EQ(ours, reference);
+    }
+  }
+  EXPECT_EQ(unassigned, 5);
+}
+
+TEST(Windows1250Table, AllBytesInOneTextStayInStep) {
+  std::string all;
+  std::string expected;
+  for (int value = 0; value < 256; ++value) {
+    all += static_cast<char>(value);
+    const std::string reference = iconvWindows1250(static_cast<unsigned char>(value));
+    expected += reference.empty() ? fffd : reference;
+  }
+  EXPECT_EQ(windows1250ToUtf8(all), expected);
+  std::string appended = "kept ";
+  appendWindows1250("\x8A\xE1", appended);
+  EXPECT_EQ(appended, "kept \xC5\xA0\xC3\xA1");
 }
 
 TEST(TextDecoder, ColumnsDropAUtf8CharacterCutAtTheEnd) {

@@ -1,0 +1,36 @@
+// Files by their UTF-8 names, the same on Linux, on Windows and in the browser: opened in binary
+// mode (a CR LF written is a CR LF on disk), not handed on to programs the process starts, never
+// on the console's descriptors 0 to 2, and replaced whole by a rename that also replaces an
+// existing file.  Faults are told through errno, as the C library tells them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+enum class FileAccess {
+  Read,                 // an existing file
+  ReadCreatingMissing,  // a missing file is created empty first
+  WriteEmptied,         // created when missing, emptied when it exists
+};
+
+// The descriptor of the open file, or -1 with errno set.  A folder opened for reading on a
+// system that cannot read folders as files fails with EISDIR.
+int openFile(const char* utf8Name, FileAccess access);
+
+bool isFolder(int descriptor);
+
+// Creates a new file named `prefix` followed by a unique ending, with the permissions an
+// ordinary new file gets; its name goes to `name`.  The descriptor, or -1 with errno set.
+int createUniqueFile(const std::string& prefix, std::string& name);
+
+// Renames `from` onto `to`, replacing a file that stands there.  False with errno set.
+bool replaceFile(const char* utf8From, const char* utf8To);
+
+bool removeFile(const char* utf8Name);
+
+// The last `byte` among the first `count` bytes of `data`, or nullptr.
+const char* findLastByte(const char* data, char byte, std::size_t count);
+
+}  // namespace platform
