@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/output/decimal_text.hpp"
+#include "common/skychart/chart_centre.hpp"
 #include "common/skychart/great_circle_arc.hpp"
 #include "common/skychart/path_data.hpp"
 #include "common/skychart/sky_background.hpp"
@@ -16,6 +17,7 @@ namespace showerchart {
 using meteor_output::appendDecimal;
 using meteor_output::appendInteger;
 using skychart::appendColourClass;
+using skychart::middleSiderealTime;
 using skychart::appendGreatCircleArc;
 using skychart::appendHorizonLetters;
 using skychart::appendNumberAttribute;

@@ -132,12 +132,20 @@ void appendStars(std::string& out, const SkyChartFrame& frame) {
 }  // namespace
 
 void appendSkyBackground(std::string& out, const SkyChartFrame& frame, bool withHorizon) {
+  appendSkyDisc(out, frame, withHorizon);
+  appendSkyLines(out, frame, withHorizon);
+}
+
+void appendSkyDisc(std::string& out, const SkyChartFrame& frame, bool withHorizon) {
   if (withHorizon) {
     appendCircle(out, "below", frame.centre, frame.skyRadius);
     appendCircle(out, "above", frame.centre, frame.horizonRadius);
   } else {
     appendCircle(out, "above", frame.centre, frame.skyRadius);
   }
+}
+
+void appendSkyLines(std::string& out, const SkyChartFrame& frame, bool withHorizon) {
   const SkyGeometry& sky = skyGeometry();
   appendPolylines(out, "grid", frame, sky.grid);
   appendPolylines(out, "figure", frame, sky.figures);

@@ -14,6 +14,12 @@ namespace skychart {
 // degrees is not shaded as below it.
 void appendSkyBackground(std::string& out, const SkyChartFrame& frame, bool withHorizon);
 
+// The background in two layers, for a chart that paints the sky itself between them: the disc
+// (the sky above and below the horizon), then the grid, figures, stars, labels, horizon and
+// edge.  The two in this order are appendSkyBackground.
+void appendSkyDisc(std::string& out, const SkyChartFrame& frame, bool withHorizon);
+void appendSkyLines(std::string& out, const SkyChartFrame& frame, bool withHorizon);
+
 // The letters N, E, S, W just outside the horizon circle.
 void appendHorizonLetters(std::string& out, const SkyChartFrame& frame);
 

@@ -1,6 +1,6 @@
 // The chart centre's right ascension: the local sidereal time halfway through the night's
 // meteors, taken forward from the first to the last.
-#include "showerchart/chart_centre.hpp"
+#include "common/skychart/chart_centre.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "showerid/report/sidereal_time.hpp"
 
-namespace showerchart {
+namespace skychart {
 namespace {
 
 TEST(MiddleSiderealTime, TableOfNights) {
@@ -64,4 +64,4 @@ TEST(MiddleSiderealTime, NightOverMidnightUt) {
 }
 
 }  // namespace
-}  // namespace showerchart
+}  // namespace skychart

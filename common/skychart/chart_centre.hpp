@@ -1,7 +1,7 @@
 // The centre of a night's chart: the zenith at the middle of the night's meteors.
 #pragma once
 
-namespace showerchart {
+namespace skychart {
 
 // Given:
 //   firstSiderealTime  local sidereal time of the night's first meteor, degrees (any turn)
@@ -13,4 +13,4 @@ namespace showerchart {
 //   whose times the report writes without a change of date) keeps its middle in the night.
 double middleSiderealTime(double firstSiderealTime, double lastSiderealTime);
 
-}  // namespace showerchart
+}  // namespace skychart

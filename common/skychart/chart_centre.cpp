@@ -1,8 +1,8 @@
-#include "showerchart/chart_centre.hpp"
+#include "common/skychart/chart_centre.hpp"
 
 #include <cmath>
 
-namespace showerchart {
+namespace skychart {
 
 namespace {
 
@@ -21,4 +21,4 @@ double middleSiderealTime(double firstSiderealTime, double lastSiderealTime) {
   return reduced(first + forward / 2.0);
 }
 
-}  // namespace showerchart
+}  // namespace skychart
