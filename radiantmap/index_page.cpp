@@ -32,7 +32,8 @@ void appendNumberCell(std::string& out, double value, int decimals) {
 
 void appendPeakTable(std::string& out, const RadiantMap& map) {
   if (map.peaks.empty()) {
-    out += "<p>No peak reaches the significance asked for.</p>\n";
+    out += map.usedMeteors == 0 ? "<p>No meteor can be traced back: there is nothing to map.</p>\n"
+                                : "<p>No peak reaches the significance asked for.</p>\n";
     return;
   }
   out += "<table>\n<thead><tr><th>peak</th><th>shower</th><th>RA (&deg;)</th><th>Dec (&deg;)</th>"

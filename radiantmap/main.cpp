@@ -164,6 +164,15 @@ int run(Options& options) {
     walk.finish();
   }
 
+  // The output folder is made only once every input has been found usable.
+  const fs::path outDir = platform::pathFromUtf8(options.outDir);
+  std::error_code error;
+  fs::create_directories(outDir, error);
+  if (!error && !fs::is_directory(outDir, error))
+    error = std::make_error_code(std::errc::not_a_directory);
+  if (error) return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " +
+                               error.message());
+
   const radiantmap::MapSettings& settings = options.settings;
   const radiantmap::MapChoice choice = options.maps == "nights" ? radiantmap::MapChoice::Nights
                                        : options.maps == "all"  ? radiantmap::MapChoice::All
@@ -177,14 +186,6 @@ int run(Options& options) {
     return fileFault("not enough memory for " + std::to_string(settings.nullMaps) +
                      " null maps of nside " + std::to_string(settings.nside));
   }
-
-  const fs::path outDir = platform::pathFromUtf8(options.outDir);
-  std::error_code error;
-  fs::create_directories(outDir, error);
-  if (!error && !fs::is_directory(outDir, error))
-    error = std::make_error_code(std::errc::not_a_directory);
-  if (error) return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " +
-                               error.message());
 
   std::vector<std::unique_ptr<meteor_output::ReplacedFile>> outputs;
   std::string text;
@@ -272,7 +273,8 @@ int main(int argc, char** argv) {
                 return "velocities must lie above 11.2 and at most 75 km/s";
             return {};
           },
-          "LIST", ""));
+          "", ""))
+      ->type_name("LIST");
   app.add_option("--direction-error", settings.weights.directionError,
                  "plotting error of a trail's direction, degrees")
       ->capture_default_str()
@@ -284,16 +286,18 @@ int main(int argc, char** argv) {
   app.add_option("--peak-radius", settings.peakRadius, "radius of a radiant's area, degrees")
       ->capture_default_str()
       ->check(rangeCheck(0.0, 45.0, false, "the peak radius must lie above 0 and at most 45"));
-  app.add_option("--null-maps", settings.nullMaps, "number K of null maps")
+  app.add_option("--null-maps", settings.nullMaps, "number K of null maps, 1 to 9999")
       ->capture_default_str()
-      ->check(CLI::Range(1, 9999));
+      ->check(CLI::Range(1, 9999).description(""))
+      ->type_name("K");
   app.add_option("--seed", settings.seed, "seed of the null maps' turns")->capture_default_str();
   app.add_option("--alpha", settings.alpha, "largest p of a listed peak")
       ->capture_default_str()
       ->check(rangeCheck(0.0, 1.0, false, "alpha must lie above 0 and at most 1"));
   app.add_option("--nside", settings.nside, "HEALPix resolution: 32, 64 or 128")
       ->capture_default_str()
-      ->check(CLI::IsMember({32, 64, 128}));
+      ->check(CLI::IsMember({32, 64, 128}).description(""))
+      ->type_name("32|64|128");
   app.add_option("--drift", options.drift,
                  "radiant drift DRA,DDEC, degrees per degree of solar longitude")
       ->capture_default_str()
@@ -305,12 +309,15 @@ int main(int argc, char** argv) {
               if (std::fabs(d) > 10.0) return "a drift must lie within -10 and 10";
             return {};
           },
-          "DRA,DDEC", ""));
+          "", ""))
+      ->type_name("DRA,DDEC");
   app.add_option("--maps", options.maps, "maps of the nights, of all nights, or both")
       ->capture_default_str()
-      ->check(CLI::IsMember({"nights", "all", "both"}));
-  app.add_option("--threads", settings.threads, "threads (default: all cores)")
-      ->check(CLI::Range(1u, 1024u));
+      ->check(CLI::IsMember({"nights", "all", "both"}).description(""))
+      ->type_name("nights|all|both");
+  app.add_option("--threads", settings.threads, "threads, 1 to 1024 (default: all cores)")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
   app.add_option("REPORT", options.reports, "observation reports")->required()->check(notEmpty);
   meteor_cli::addVersionFlag(app);
   if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
