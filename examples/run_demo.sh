@@ -47,5 +47,12 @@ echo "================ popindex tables.txt --csv popindex.csv --svg popindex-cha
 show popindex.csv
 echo "---------------- the charts of popindex, one per section:"
 for chart in popindex-charts/*.svg; do echo "$demo/$chart"; done
+
+echo
+echo "================ radiantmap report.txt   (the radiants the plotted meteors show by themselves)"
+"$build/radiantmap/radiantmap" report.txt
+show radiants/radiants.csv
+echo "Open the maps in a browser:"
+echo "  file://$demo/radiants/index.html"
 echo
 echo "The files are in $demo"
