@@ -1,13 +1,19 @@
 // A meteor's trail seen from its midpoint M: the forward direction T of the motion along the
 // trail's great circle, and the circle's pole N.  Turning the trail about its midpoint by an
-// angle turns T and N about M; a candidate radiant R' keeps its components along M, T and N
-// and only their mixture changes.  The association's begin offset b and direction angle psi of
-// the turned trail then follow from three dot products:
+// angle a turns T and N about M; a candidate radiant R' keeps its components along M, T and N
+// and only their mixture changes:
 //
-//   T' = T cos a + N sin a,  N' = N cos a - T sin a  (the trail turned by a toward its pole),
-//   psi = atan2(|R'.N'|, -R'.T'), the angle at M between the way back along the trail and R',
+//   T' = T cos a + N sin a,  N' = N cos a - T sin a  (the trail turned toward its pole),
+//   psi = atan2(|R'.N'|, -R'.T'), the angle at M between the way back along the trail and R':
+//         the association's direction angle.  Equally, psi is the distance of R''s position
+//         angle about M (from T toward N) from a + 180 degrees: the turn moves every position
+//         angle alike, so the maps work it out by one subtraction,
 //   b > 0 exactly when (R'.T') cos(l/2) + (R'.M) sin(l/2) < 0: the foot point of R' on the
-//   circle, atan2(R'.T', R'.M) from M, lies behind the begin point, l/2 behind M.
+//         circle, atan2(R'.T', R'.M) from M, lies behind the begin point, l/2 behind M,
+//   D = angle(M, R'), which the turn leaves as it is.
+//
+// tests/radiantmap/trail_geometry_test.cpp holds these against the association's own measure of
+// turned trails (trailGeometry and measureMovingMeteor).
 #pragma once
 
 #include "common/sphere/sphere.hpp"
