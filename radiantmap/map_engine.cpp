@@ -53,7 +53,7 @@ void MapSums::clear() {
 MapEngine::MapEngine(const SkyGrid& grid, const MapSettings& settings)
     : grid_(grid),
       settings_(settings),
-      neighbourhoods_(cellNeighbourhoods(grid, settings.peakRadius)),
+      neighbourhoods_(cellNeighbourhoods(grid, settings.peakRadius, std::max(1u, settings.threads))),
       cellCount_(grid.cellCount()),
       mapCount_(settings.nullMaps + 1) {}
 
@@ -187,43 +187,50 @@ VelocityResult MapEngine::score(MapSums& sums, std::int32_t velocityIndex,
   auto beats = [&](std::int32_t p, std::int32_t q) {
     return z0[p] > z0[q] || (z0[p] == z0[q] && p < q);
   };
-  std::vector<std::int32_t> wide;
-  for (std::int32_t p = 0; p < cellCount_; ++p) {
-    if (!(z0[p] > 0.0)) continue;
-    bool largest = true;
-    for (const std::int32_t q : neighbourhoods_.of(p))
-      if (q != p && !beats(p, q)) {
-        largest = false;
-        break;
-      }
-    if (!largest) continue;
-    wide.clear();
-    grid_.appendCellsWithin(grid_.centre(p), 2.0 * settings_.peakRadius, wide);
-    for (const std::int32_t q : wide)
-      if (q != p && !beats(p, q)) {
-        largest = false;
-        break;
-      }
-    if (!largest) continue;
+  std::vector<std::vector<PeakCandidate>> found(static_cast<std::size_t>(chunks));
+  parallelFor(chunks, threads, [&](std::int64_t chunk, unsigned) {
+    std::vector<std::int32_t> wide;
+    const auto from = static_cast<std::int32_t>(chunk * scoreChunk);
+    const std::int32_t to = std::min<std::int32_t>(cellCount_, from + static_cast<std::int32_t>(scoreChunk));
+    for (std::int32_t p = from; p < to; ++p) {
+      if (!(z0[p] > 0.0)) continue;
+      bool largest = true;
+      for (const std::int32_t q : neighbourhoods_.of(p))
+        if (q != p && !beats(p, q)) {
+          largest = false;
+          break;
+        }
+      if (!largest) continue;
+      wide.clear();
+      grid_.appendCellsWithin(grid_.centre(p), 2.0 * settings_.peakRadius, wide);
+      for (const std::int32_t q : wide)
+        if (q != p && !beats(p, q)) {
+          largest = false;
+          break;
+        }
+      if (!largest) continue;
 
-    PeakCandidate candidate;
-    candidate.velocityIndex = velocityIndex;
-    candidate.cell = p;
-    candidate.z = z0[p];
-    candidate.excess = excess[p];
-    candidate.background = background[p];
-    sphere::Vector3 sum{0.0, 0.0, 0.0};
-    for (const std::int32_t q : neighbourhoods_.of(p))
-      for (int k = 0; k < 3; ++k) sum[k] += excessM[q] * grid_.centre(q)[k];
-    const double length = std::sqrt(sphere::dot(sum, sum));
-    if (length > 0.0) {
-      for (double& component : sum) component /= length;
-      candidate.position = sum;
-    } else {
-      candidate.position = grid_.centre(p);
+      PeakCandidate candidate;
+      candidate.velocityIndex = velocityIndex;
+      candidate.cell = p;
+      candidate.z = z0[p];
+      candidate.excess = excess[p];
+      candidate.background = background[p];
+      sphere::Vector3 sum{0.0, 0.0, 0.0};
+      for (const std::int32_t q : neighbourhoods_.of(p))
+        for (int k = 0; k < 3; ++k) sum[k] += excessM[q] * grid_.centre(q)[k];
+      const double length = std::sqrt(sphere::dot(sum, sum));
+      if (length > 0.0) {
+        for (double& component : sum) component /= length;
+        candidate.position = sum;
+      } else {
+        candidate.position = grid_.centre(p);
+      }
+      found[static_cast<std::size_t>(chunk)].push_back(candidate);
     }
-    result.candidates.push_back(candidate);
-  }
+  });
+  for (const std::vector<PeakCandidate>& part : found)
+    result.candidates.insert(result.candidates.end(), part.begin(), part.end());
   return result;
 }
 

@@ -2,7 +2,10 @@
 
 #include <healpix_base.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "radiantmap/parallel_for.hpp"
 
 namespace radiantmap {
 
@@ -58,13 +61,30 @@ void SkyGrid::appendCorners(std::int32_t cell, std::vector<sphere::Vector3>& cor
   for (const vec3& corner : out) corners.push_back(fromHealpix(corner));
 }
 
-CellNeighbourhoods cellNeighbourhoods(const SkyGrid& grid, double radiusDegrees) {
+CellNeighbourhoods cellNeighbourhoods(const SkyGrid& grid, double radiusDegrees,
+                                      unsigned threads) {
+  // Cells in chunks of consecutive numbers, each chunk's lists found on its own, then joined in
+  // the order of the cells.
+  constexpr std::int32_t chunkCells = 1024;
+  const std::int32_t chunks = (grid.cellCount() + chunkCells - 1) / chunkCells;
+  std::vector<CellNeighbourhoods> parts(static_cast<std::size_t>(chunks));
+  parallelFor(chunks, threads, [&](std::int64_t chunk, unsigned) {
+    CellNeighbourhoods& part = parts[static_cast<std::size_t>(chunk)];
+    const auto first = static_cast<std::int32_t>(chunk) * chunkCells;
+    const std::int32_t end = std::min(grid.cellCount(), first + chunkCells);
+    for (std::int32_t cell = first; cell < end; ++cell) {
+      grid.appendCellsWithin(grid.centre(cell), radiusDegrees, part.members);
+      part.starts.push_back(static_cast<std::int64_t>(part.members.size()));
+    }
+  });
   CellNeighbourhoods neighbourhoods;
   neighbourhoods.starts.reserve(static_cast<std::size_t>(grid.cellCount()) + 1);
   neighbourhoods.starts.push_back(0);
-  for (std::int32_t cell = 0; cell < grid.cellCount(); ++cell) {
-    grid.appendCellsWithin(grid.centre(cell), radiusDegrees, neighbourhoods.members);
-    neighbourhoods.starts.push_back(static_cast<std::int64_t>(neighbourhoods.members.size()));
+  for (const CellNeighbourhoods& part : parts) {
+    const auto offset = static_cast<std::int64_t>(neighbourhoods.members.size());
+    neighbourhoods.members.insert(neighbourhoods.members.end(), part.members.begin(),
+                                  part.members.end());
+    for (const std::int64_t start : part.starts) neighbourhoods.starts.push_back(offset + start);
   }
   return neighbourhoods;
 }

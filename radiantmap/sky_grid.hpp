@@ -60,6 +60,8 @@ struct CellNeighbourhoods {
   }
 };
 
-CellNeighbourhoods cellNeighbourhoods(const SkyGrid& grid, double radiusDegrees);
+// Found on `threads` threads, the same for any number of them.
+CellNeighbourhoods cellNeighbourhoods(const SkyGrid& grid, double radiusDegrees,
+                                      unsigned threads = 1);
 
 }  // namespace radiantmap
