@@ -23,7 +23,7 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-test: test-release test-sanitize test-fuzz
+test: test-release test-sanitize test-fuzz test-windows
 
 demo: build
 	bash examples/run_demo.sh $(RELEASE_DIR)
@@ -50,6 +50,22 @@ test-fuzz: setup
 	$(FUZZ_CONFIGURE)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(or $(FUZZ_SECONDS),5)
+
+# Windows: the four programs cross-compiled with mingw-w64, linked statically, into
+# build/windows/bin/, and packed with the examples into build/windows/meteor-tools-windows.zip.
+# `make test-windows` runs the whole-program cases, the agreement test, the platform unit tests
+# and a check of the zip on them under Wine.
+WINDOWS_DIR := build/windows
+.PHONY: windows test-windows
+
+windows: setup
+	cmake -S . -B $(WINDOWS_DIR)/cmake -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-w64-toolchain.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DMETEOR_TESTS=OFF -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/$(WINDOWS_DIR)/bin
+	cmake --build $(WINDOWS_DIR)/cmake -j $(JOBS) --target showerid magdist showerchart popindex
+	bash windows/package.sh $(WINDOWS_DIR)
+
+test-windows: windows
+	bash tests/windows/run_wine_tests.sh $(WINDOWS_DIR) $(JOBS)
 
 clean:
 	rm -rf build

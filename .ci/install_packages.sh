@@ -24,6 +24,12 @@ command -v chromium >/dev/null 2>&1 || missing+=(chromium)
 command -v clang++ >/dev/null 2>&1 || missing+=(clang)
 compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null \
   || missing+=(libclang-rt-dev)
+# The Windows build: mingw-w64's posix-thread cross-compiler, Wine to test it, zip to pack it.
+command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
+command -v wine >/dev/null 2>&1 || missing+=(wine)
+command -v wine64 >/dev/null 2>&1 || [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
+command -v zip >/dev/null 2>&1 || missing+=(zip)
+command -v unzip >/dev/null 2>&1 || missing+=(unzip)
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

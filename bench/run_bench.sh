@@ -315,6 +315,71 @@ else
   not_measured "showerid meteors/s, N = 100,000 / 1,000,000" "within 10 %" "showerid did not run through"
 fi
 
+# ---------------------------------------------------------------- zhr over ten years of IMO data
+# Seeded exports of 1 and 10 years (25,000 and 250,000 rate rows, 10,000 and 100,000 magnitude
+# rows), profiled with the IMO working list.  Memory: every shower profiled, and none (--shower
+# with a code no row has), so that what the files cost apart from the rows kept shows.
+zhr="$build/zhr/zhr"
+imo_generator="$build/bench/imo_generator"
+time_zhr() {  # name, runs, folder of the exports, extra options...
+  local name=$1 runs=$2 data=$3
+  shift 3
+  local folder line
+  folder="$work/$name"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  line=$("$timed" -n "$runs" -C "$folder" -o "$folder/console.txt" -- "$zhr" \
+         -c "$repo/examples/imo-working-list" "$data/rate.csv" "$data/magnitude.csv" \
+         "$data/session.csv" "$@")
+  if [ "$(value_of status "$line")" != 0 ] || ! grep -q '^Skipped rows' "$folder/console.txt"; then
+    echo "zhr on $data did not run through (see $folder)" >&2
+    line="failed $line"
+  fi
+  echo "$line"
+}
+if [ -x "$zhr" ] && [ -x "$imo_generator" ]; then
+  echo "Timing zhr over 1 and 10 years of IMO data (best of 3) ..."
+  for years in 1 10; do
+    data="$inputs/imo_${years}y"
+    mkdir -p "$data"
+    if [ ! -s "$data/rate.csv" ] || [ "$imo_generator" -nt "$data/rate.csv" ]; then
+      "$imo_generator" "$years" "$((years * 25000))" "$((years * 10000))" 17 "$data" >> "$work/generate.log"
+    fi
+  done
+  zhr_10=$(time_zhr zhr_10y 3 "$inputs/imo_10y")
+  zhr_1=$(time_zhr zhr_1y 3 "$inputs/imo_1y")
+  zhr_10_none=$(time_zhr zhr_10y_none 1 "$inputs/imo_10y" --shower NONE)
+  zhr_1_none=$(time_zhr zhr_1y_none 1 "$inputs/imo_1y" --shower NONE)
+  if [[ "$zhr_10" == failed* ]] || [[ "$zhr_1" == failed* ]] || [[ "$zhr_10_none" == failed* ]] ||
+     [[ "$zhr_1_none" == failed* ]]; then
+    not_measured "zhr, 10 years: 250,000 rate and 100,000 magnitude rows" "under 2 s" "zhr did not run through"
+  else
+    t_zhr=$(value_of seconds "$zhr_10")
+    row "zhr, 10 years: 250,000 rate and 100,000 magnitude rows" \
+        "$(calc "sprintf(\"%.3f s (1 year: %.3f s)\", $t_zhr, $(value_of seconds "$zhr_1"))")" "" \
+        "under 2 s" "$(holds "$t_zhr < 2")"
+    m1=$(value_of maxrss_kb "$zhr_1")
+    m10=$(value_of maxrss_kb "$zhr_10")
+    n1=$(value_of maxrss_kb "$zhr_1_none")
+    n10=$(value_of maxrss_kb "$zhr_10_none")
+    # Rows kept: the rate rows of the profiled showers (two in three are not SPO) and every
+    # magnitude row.
+    kept=$(calc "(250000 - 25000) * 2 / 3 + (100000 - 10000)")
+    row "peak resident memory of zhr, 1 / 10 years" \
+        "$(calc "sprintf(\"%.1f MiB / %.1f MiB, %.0f bytes per row kept\", $m1 / 1024, $m10 / 1024, ($m10 - $m1) * 1024 / $kept)")" \
+        "" "" ""
+    # Without a shower profiled only the sessions are kept: what grows is their table alone.
+    s1=$(($(wc -l < "$inputs/imo_1y/session.csv") - 1))
+    s10=$(($(wc -l < "$inputs/imo_10y/session.csv") - 1))
+    per_session=$(calc "($n10 - $n1) * 1024 / ($s10 - $s1)")
+    row "peak resident memory of zhr keeping the sessions only, 1 / 10 years" \
+        "$(calc "sprintf(\"%.1f MiB / %.1f MiB, %.0f bytes per session (%d / %d sessions)\", $n1 / 1024, $n10 / 1024, $per_session, $s1, $s10)")" \
+        "" "guard: <= 256 bytes per session" "$(holds "$per_session <= 256")"
+  fi
+else
+  not_measured "zhr, 10 years: 250,000 rate and 100,000 magnitude rows" "under 2 s" "zhr or imo_generator is not built"
+fi
+
 # ---------------------------------------------------------------- radiantmap
 # Simulated plotted meteors (the simulator of tests/radiantmap/): 10 nights of 1,000 meteors
 # each (200 of a radiant, 800 sporadic) at the defaults; the same on one thread for the speed-up

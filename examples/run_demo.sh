@@ -9,7 +9,7 @@ demo="$build/demo"
 rm -rf "$demo"
 mkdir -p "$demo"
 cp "$here"/roje.tab "$here"/roje.kor "$here"/report.txt "$here"/magnitudes.txt "$here"/magdist_columns.txt "$demo"/
-cp -r "$here"/imo-working-list "$demo"/
+cp -r "$here"/imo-working-list "$here"/imo-excerpt "$demo"/
 cd "$demo"
 
 show() {
@@ -47,6 +47,18 @@ echo "================ popindex tables.txt --csv popindex.csv --svg popindex-cha
 show popindex.csv
 echo "---------------- the charts of popindex, one per section:"
 for chart in popindex-charts/*.svg; do echo "$demo/$chart"; done
+
+echo
+echo "================ zhr -c imo-working-list imo-excerpt/*.csv --csv zhr.csv --svg zhr-charts   (the IMO's CSV files)"
+"$build/zhr/zhr" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
+  imo-excerpt/magnitude.csv --csv zhr.csv --svg zhr-charts
+show zhr.csv
+echo
+echo "================ zhr ... --shower PER --shower SDA --bin 0.25 --r SDA=2.5   (finer bins, r given for SDA)"
+"$build/zhr/zhr" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
+  imo-excerpt/magnitude.csv --shower PER --shower SDA --bin 0.25 --r SDA=2.5 --svg zhr-charts-fine
+echo "---------------- the charts of zhr, one per shower and return:"
+for chart in zhr-charts/*.svg zhr-charts-fine/*.svg; do echo "$demo/$chart"; done
 
 echo
 echo "================ radiantmap report.txt   (the radiants the plotted meteors show by themselves)"

@@ -11,7 +11,7 @@
 #include "common/output/palette.hpp"
 #include "common/output/svg_number.hpp"
 #include "popindex/decimal_text.hpp"
-#include "popindex/magnitude_model.hpp"
+#include "popindex/model/magnitude_model.hpp"
 
 namespace popindex {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "common/output/text_encoding.hpp"
 #include "popindex/limiting_magnitude.hpp"
-#include "popindex/magnitude_model.hpp"
+#include "popindex/model/magnitude_model.hpp"
 
 namespace popindex {
 namespace {

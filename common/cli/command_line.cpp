@@ -10,6 +10,9 @@ void addVersionFlag(CLI::App& app) {
 }
 
 std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
+  // The same command line on every system: CLI11 built for Windows would take an argument that
+  // starts with "/" (a path such as /data/report.txt) for an option.
+  app.allow_windows_style_options(false);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForAllHelp&) {

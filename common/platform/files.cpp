@@ -40,6 +40,26 @@ bool namesFolder(const std::wstring& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A name whose folder part runs through a file: Windows says the path is not found, Linux that
+// a part is not a folder, which tells the user more.
+bool runsThroughFile(const std::wstring& name) {
+  for (std::size_t at = name.find_first_of(L"/\\"); at != std::wstring::npos;
+       at = name.find_first_of(L"/\\", at + 1)) {
+    if (at == 0 || name[at - 1] == L':') continue;
+    const DWORD attributes = GetFileAttributesW(name.substr(0, at).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return true;
+  }
+  return false;
+}
+
+// errno after a failed _wopen, made what Linux would say: a folder opened as a file is EISDIR, a
+// path through a file ENOTDIR.
+void clarifyOpenFault(const std::wstring& name) {
+  if (errno == EACCES && namesFolder(name)) errno = EISDIR;
+  else if (errno == ENOENT && runsThroughFile(name)) errno = ENOTDIR;
+}
+
 // With the console closed at the start, a new file could take descriptor 0, 1 or 2; it is moved
 // to the first free descriptor above them.
 int aboveConsole(int fd) {
@@ -78,7 +98,7 @@ int openFile(const char* utf8Name, FileAccess access) {
   const int fd = _wopen(name.c_str(), openFlags(access) | _O_BINARY | _O_NOINHERIT,
                         _S_IREAD | _S_IWRITE);
   if (fd < 0) {
-    if (errno == EACCES && namesFolder(name)) errno = EISDIR;
+    clarifyOpenFault(name);
     return -1;
   }
   return aboveConsole(fd);
@@ -95,7 +115,10 @@ int createUniqueFile(const std::string& prefix, std::string& name) {
     const int fd = _wopen(wide.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                           _S_IREAD | _S_IWRITE);
     if (fd >= 0) return aboveConsole(fd);
-    if (errno != EEXIST) break;
+    if (errno != EEXIST) {
+      clarifyOpenFault(wide);
+      break;
+    }
   }
   name.clear();
   return -1;

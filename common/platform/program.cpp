@@ -12,13 +12,14 @@ namespace platform {
 
 Utf8Arguments::Utf8Arguments(int argc, char** argv) {
 #ifdef _WIN32
-  (void)argc;
-  (void)argv;
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide != nullptr) {
     for (int i = 0; i < count; ++i) texts_.push_back(utf8FromWide(wide[i]));
     LocalFree(wide);
+  } else {
+    // Without the wide command line, the narrow one is the best there is.
+    for (int i = 0; i < argc; ++i) texts_.emplace_back(argv[i] != nullptr ? argv[i] : "");
   }
   // What the programs show is UTF-8; a console shows it as such only when told so.
   DWORD mode = 0;

@@ -62,6 +62,28 @@ double zenithCorrection(double zenithDistance, double velocity) {
 }
 
 // Given:
+//   radiant   R, unit vector of the radiant
+//   zenith    Z, unit vector of the site's zenith
+//   velocity  v, velocity of the shower's meteors, km/s (above 11.2)
+// Returned:
+//   cz = R . Z, (P, sz) = unitNormal(Z, R), z = atan2(sz, cz) in radians, delta z and
+//   z' = (z - delta z) / radiansPerDegree in degrees.  A radiant exactly in the zenith (sz = 0)
+//   has z = 0 and takes no correction: z' = z.
+ZenithAttraction zenithAttraction(const sphere::Vector3& radiant, const sphere::Vector3& zenith,
+                                  double velocity) {
+  ZenithAttraction attraction;
+  attraction.zenithCosine = sphere::dot(radiant, zenith);
+  attraction.towardRadiant = sphere::unitNormal(zenith, radiant);  // P, sz
+  attraction.zenithDistance = std::atan2(attraction.towardRadiant.s, attraction.zenithCosine);
+  attraction.zenithCorrection = attraction.towardRadiant.s == 0.0
+                                    ? 0.0
+                                    : zenithCorrection(attraction.zenithDistance, velocity);
+  attraction.correctedZenithDistance =
+      (attraction.zenithDistance - attraction.zenithCorrection) / sphere::radiansPerDegree;
+  return attraction;
+}
+
+// Given:
 //   radiantDistance  D, degrees
 //   pathDistance     p, degrees
 //   beginOffset      b, degrees
@@ -91,23 +113,20 @@ bool acceptsRadiant(double radiantDistance, double pathDistance, double beginOff
 AttractedRadiant attractRadiant(const sphere::Vector3& direction, const sphere::Vector3& zenith,
                                 double velocity) {
   AttractedRadiant attracted;
-  const double cz = sphere::dot(direction, zenith);
-  if (cz < lowestZenithCosine) {
+  if (sphere::dot(direction, zenith) < lowestZenithCosine) {
     attracted.verdict = AttractionVerdict::TooLow;
     return attracted;
   }
-  const sphere::UnitNormal towardRadiant = sphere::unitNormal(zenith, direction);  // P, sz
-  attracted.zenithDistance = std::atan2(towardRadiant.s, cz);
-  attracted.zenithCorrection =
-      towardRadiant.s == 0.0 ? 0.0 : zenithCorrection(attracted.zenithDistance, velocity);
-  attracted.correctedZenithDistance =
-      (attracted.zenithDistance - attracted.zenithCorrection) / sphere::radiansPerDegree;
+  const ZenithAttraction attraction = zenithAttraction(direction, zenith, velocity);
+  attracted.zenithDistance = attraction.zenithDistance;
+  attracted.zenithCorrection = attraction.zenithCorrection;
+  attracted.correctedZenithDistance = attraction.correctedZenithDistance;
   if (attracted.correctedZenithDistance >= setZenithDistance) {
     attracted.verdict = AttractionVerdict::Set;
     return attracted;
   }
   attracted.verdict = AttractionVerdict::Attracted;
-  attracted.correctedDirection = correctedDirectionOf(direction, zenith, towardRadiant,
+  attracted.correctedDirection = correctedDirectionOf(direction, zenith, attraction.towardRadiant,
                                                       attracted.correctedZenithDistance);
   return attracted;
 }

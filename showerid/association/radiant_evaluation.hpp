@@ -38,7 +38,8 @@ struct RadiantEvaluation {
 };
 
 // Steps (a) to (e) of the association for one radiant direction: the altitude check, the zenith
-// distance, its correction for the Earth's attraction, the set check and the corrected radiant.
+// distance and its correction for the Earth's attraction (zenithAttraction), the set check and
+// the corrected radiant.
 enum class AttractionVerdict {
   Attracted,  // R' is filled
   TooLow,     // the radiant stands more than 30 degrees below the horizon
@@ -72,6 +73,21 @@ bool measureMovingMeteor(const TrailGeometry& trail, const sphere::Vector3& corr
 // Zenith correction delta z, radians, of a radiant at geometric zenith distance z (radians) for
 // meteors of velocity v (km/s).
 double zenithCorrection(double zenithDistance, double velocity);
+
+// A radiant's zenith distance at a site, and the same corrected for the Earth's attraction.
+struct ZenithAttraction {
+  double zenithCosine = 0.0;          // cz = R . Z
+  sphere::UnitNormal towardRadiant;   // (P, sz): the pole of the vertical circle of R, sin z
+  double zenithDistance = 0.0;        // z, radians, 0 to pi
+  double zenithCorrection = 0.0;      // delta z, radians (0 for a radiant in the zenith)
+  double correctedZenithDistance = 0.0;  // z' = (z - delta z) in degrees
+};
+
+// The zenith distance of the radiant direction R at the zenith Z for meteors of velocity v
+// (km/s), and its correction for the zenith attraction: the steps the association takes for
+// every radiant, also used for the radiant elevation of a rate count.
+ZenithAttraction zenithAttraction(const sphere::Vector3& radiant, const sphere::Vector3& zenith,
+                                  double velocity);
 
 // The acceptance rules for D, p and b (degrees) against the association radius r (degrees).
 bool acceptsRadiant(double radiantDistance, double pathDistance, double beginOffset,

@@ -14,14 +14,10 @@ namespace {
 
 constexpr std::int32_t daysPerYear = 365;
 
-// The day at which an active shower's radiant is computed, or no value when the shower is not
-// active.  A period that runs over the end of the year has its end beyond 364; a night early in
-// the new year then lies in that period one year on, and its radiant is taken on that later day.
-struct Activity {
-  bool active = false;
-  std::int32_t evaluationDay = 0;
-};
+}  // namespace
 
+// A period that runs over the end of the year has its end beyond 364; a night early in the new
+// year then lies in that period one year on, and its radiant is taken on that later day.
 Activity activityOn(const ShowerEntry& shower, std::int32_t nightDayNumber) {
   const std::int32_t start = shower.activityStart;
   const std::int32_t end = shower.activityEnd;
@@ -30,8 +26,6 @@ Activity activityOn(const ShowerEntry& shower, std::int32_t nightDayNumber) {
   if (start <= yearOn && yearOn <= end) return {true, yearOn};
   return {};
 }
-
-}  // namespace
 
 // Given:
 //   catalogue       the loaded catalogue

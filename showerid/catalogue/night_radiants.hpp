@@ -28,6 +28,16 @@ struct NightRadiantList {
   OneBasedTable<NightRadiant, maxNightRadiants> radiants;
 };
 
+// Whether a shower is active in the night of day number `nightDayNumber` (the evening date,
+// 1 January = 1, compared with the catalogue's days as it stands), and the day of its own frame
+// at which its radiant is taken: the night's number, or that number plus 365 when the night
+// lies in the new year of a period that runs over the year's end.
+struct Activity {
+  bool active = false;
+  std::int32_t evaluationDay = 0;
+};
+Activity activityOn(const ShowerEntry& shower, std::int32_t nightDayNumber);
+
 // Rebuilds `list` from the showers active on the night: the first 40 in catalogue order, with
 // their radiants for the night.
 void findNightRadiants(const Catalogue& catalogue, std::int32_t nightDayNumber,

@@ -7,7 +7,7 @@ namespace showerid {
 namespace {
 
 constexpr double secondsPerDay = 86400.0;
-constexpr std::int32_t noonSeconds = 43200;
+constexpr double noonSeconds = 43200.0;
 constexpr double siderealPerSolar = 1.002737909;
 
 }  // namespace
@@ -25,12 +25,12 @@ double greenwichSiderealSeconds(double daysFrom2000Noon) {
   return x;
 }
 
-double zeroHourSiderealTime(std::int32_t daysSince2000, std::int32_t longitudeSeconds) {
-  const double longitudeTimeSeconds = static_cast<double>(longitudeSeconds) / 15.0;
+double zeroHourSiderealTime(std::int32_t daysSince2000, double longitudeSeconds) {
+  const double longitudeTimeSeconds = longitudeSeconds / 15.0;
   return (greenwichSiderealSeconds(daysSince2000 - 0.5) + longitudeTimeSeconds) / 240.0;
 }
 
-double meteorSiderealTime(std::int32_t timeSeconds, double zeroHourSiderealTime) {
+double meteorSiderealTime(double timeSeconds, double zeroHourSiderealTime) {
   double t = timeSeconds / 240.0;
   if (timeSeconds < noonSeconds) t = t + 360.0;
   double u = t * siderealPerSolar + zeroHourSiderealTime;

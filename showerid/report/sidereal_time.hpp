@@ -17,12 +17,13 @@ double greenwichSiderealSeconds(double daysFrom2000Noon);
 // Local sidereal time at 0h Universal Time of the evening date, degrees, not reduced to a
 // range (about -100 to 460):
 //   (greenwichSiderealSeconds(daysSince2000 - 0.5) + longitudeSeconds/15) / 240
-// longitudeSeconds: arc-seconds, east positive.
-double zeroHourSiderealTime(std::int32_t daysSince2000, std::int32_t longitudeSeconds);
+// longitudeSeconds: arc-seconds, east positive (whole ones from a report, any from elsewhere).
+double zeroHourSiderealTime(std::int32_t daysSince2000, double longitudeSeconds);
 
 // Local sidereal time of a meteor observed timeSeconds after 0h of its date, degrees, in 0 to
 // 360 with 360 itself kept.  Times before 12:00:00 belong to the morning date, a day after the
-// evening date.  Sidereal time runs 1.002737909 times as fast as solar time.
-double meteorSiderealTime(std::int32_t timeSeconds, double zeroHourSiderealTime);
+// evening date.  Sidereal time runs 1.002737909 times as fast as solar time.  A report's times
+// are whole seconds; other times (the middle of a counting period) may carry a fraction.
+double meteorSiderealTime(double timeSeconds, double zeroHourSiderealTime);
 
 }  // namespace showerid

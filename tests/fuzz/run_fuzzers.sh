@@ -15,7 +15,7 @@ build="$(cd "$1" && pwd)"
 seconds="$2"
 shift 2
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(record_fields report catalogue magdist showerchart radiantmap)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(record_fields report catalogue magdist showerchart zhr radiantmap)
 
 seeds="$build/seeds"
 mkdir -p "$seeds" "$build/corpus" "$build/artifacts" "$build/logs"
@@ -104,6 +104,24 @@ make_magdist_seeds() {
     done
   done
   { printf '\001%s\n' "$(cat "$root/examples/magdist_columns.txt")"; cat "$root/examples/magnitudes.txt"; } | seed magdist
+}
+
+# zhr reads up to three IMO files separated by NUL bytes, after a byte of options.
+make_zhr_seeds() {
+  local case_dir excerpt="$root/examples/imo-excerpt"
+  { printf '\000'; head -c 20000 "$excerpt/rate.csv"; printf '\000'; cat "$excerpt/session.csv";
+    printf '\000'; head -c 12000 "$excerpt/magnitude.csv"; } | seed zhr
+  { printf '\003'; cat "$excerpt/session.csv"; printf '\000'; head -c 8000 "$excerpt/rate.csv"; } | seed zhr
+  for case_dir in "$root"/tests/programs/cases/zhr_*/input; do
+    [ -d "$case_dir" ] || continue
+    { printf '\005'; local first=1 file
+      for file in "$case_dir"/*.csv; do
+        [ -f "$file" ] || continue
+        [ "$first" = 1 ] || printf '\000'
+        first=0
+        cat "$file"
+      done; } | seed zhr
+  done
 }
 
 failed=0

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "popindex/magnitude_model.hpp"
+#include "popindex/model/magnitude_model.hpp"
 
 namespace popindex {
 namespace {

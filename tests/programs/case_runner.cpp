@@ -16,7 +16,11 @@
 //                    unchanged inputs; an input listed here is compared with this copy instead
 //
 // Any other file left in the working directory, and any input that changed without being
-// listed, is a failure.  With UPDATE_GOLDEN=1 in the environment the runner writes what the
+// listed, is a failure.
+//
+// For the Windows build the runner takes "--launcher wine" (the program is run as
+// "wine BIN ARGS...") and "--console-line-ends", with which a CR LF on the console and the
+// standard error stream counts as the line end it stands for; the files are compared as ever.  With UPDATE_GOLDEN=1 in the environment the runner writes what the
 // program produced into expected/ instead of comparing: read every such file before keeping it.
 #include <fcntl.h>
 #include <signal.h>
@@ -101,8 +105,20 @@ struct RunResult {
   std::string stderrBytes;
 };
 
-RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
-                     const fs::path& workDir, const fs::path& stdinFile, const fs::path& scratch) {
+// The console's line ends as Linux writes them: every CR LF becomes LF.
+std::string withLinuxLineEnds(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    out += bytes[i];
+  }
+  return out;
+}
+
+RunResult runProgram(const std::string& launcher, const std::string& binary,
+                     const std::vector<std::string>& args, const fs::path& workDir,
+                     const fs::path& stdinFile, const fs::path& scratch) {
   fs::path outPath = scratch / "stdout";
   fs::path errPath = scratch / "stderr";
   pid_t pid = fork();
@@ -120,10 +136,12 @@ RunResult runProgram(const std::string& binary, const std::vector<std::string>& 
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv;
+    if (!launcher.empty()) argv.push_back(const_cast<char*>(launcher.c_str()));
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    if (!launcher.empty()) execvp(launcher.c_str(), argv.data());
+    else execv(binary.c_str(), argv.data());
     _exit(127);
   }
   RunResult result;
@@ -155,14 +173,19 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> binaries;
   fs::path root;
   fs::path caseDir;
+  std::string launcher;
+  bool consoleLineEnds = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--root" && i + 1 < argc) root = argv[++i];
+    else if (arg == "--launcher" && i + 1 < argc) launcher = argv[++i];
+    else if (arg == "--console-line-ends") consoleLineEnds = true;
     else if (arg.starts_with("--") && i + 1 < argc) binaries[arg.substr(2)] = argv[++i];
     else caseDir = arg;
   }
   if (caseDir.empty() || !fs::is_directory(caseDir)) {
-    std::cerr << "usage: case_runner [--PROGRAM BIN]... --root REPO_DIR CASE_DIR\n";
+    std::cerr << "usage: case_runner [--PROGRAM BIN]... [--launcher CMD] [--console-line-ends] "
+                 "--root REPO_DIR CASE_DIR\n";
     return 2;
   }
   const bool update = std::getenv("UPDATE_GOLDEN") != nullptr;
@@ -197,7 +220,11 @@ int main(int argc, char** argv) {
   if (fs::exists(caseDir / "args")) args = readLines(caseDir / "args");
   fs::path stdinFile = fs::exists(caseDir / "stdin") ? fs::absolute(caseDir / "stdin") : fs::path();
 
-  RunResult run = runProgram(binary, args, workDir, stdinFile, scratch);
+  RunResult run = runProgram(launcher, binary, args, workDir, stdinFile, scratch);
+  if (consoleLineEnds) {
+    run.stdoutBytes = withLinuxLineEnds(run.stdoutBytes);
+    run.stderrBytes = withLinuxLineEnds(run.stderrBytes);
+  }
   auto after = snapshot(workDir);
 
   const fs::path expected = caseDir / "expected";

@@ -1,5 +1,7 @@
 // Runs the built programs for the agreement test: each in its own folder (its working
 // directory), with the console input empty and the console output and error stream kept.
+// Built with AGREEMENT_LAUNCHER="wine", the test runs the Windows build: each program as
+// "wine PROGRAM.exe ARGS...", its console's CR LF line ends read as LF.
 #pragma once
 
 #include <fcntl.h>
@@ -15,6 +17,20 @@
 #include <vector>
 
 namespace agreement {
+
+#ifdef AGREEMENT_LAUNCHER
+inline constexpr const char* programLauncher = AGREEMENT_LAUNCHER;
+#else
+inline constexpr const char* programLauncher = "";
+#endif
+
+// Every CR LF of the console as the LF it stands for.
+inline std::string withLinuxLineEnds(std::string bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) out += bytes[i];
+  return out;
+}
 
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,12 +63,15 @@ inline ProgramRun runProgram(const std::filesystem::path& folder, const std::str
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
       std::_Exit(121);
     std::vector<char*> argv;
+    std::string launcher = programLauncher;
+    if (!launcher.empty()) argv.push_back(launcher.data());
     std::string name = program;
     argv.push_back(name.data());
     std::vector<std::string> copies = arguments;
     for (std::string& argument : copies) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
+    if (!launcher.empty()) ::execvp(launcher.c_str(), argv.data());
+    else ::execv(program.c_str(), argv.data());
     std::_Exit(122);
   }
   ProgramRun run;
@@ -61,6 +80,10 @@ inline ProgramRun runProgram(const std::filesystem::path& folder, const std::str
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   run.out = readFile(outFile);
   run.err = readFile(errFile);
+  if (*programLauncher != '\0') {
+    run.out = withLinuxLineEnds(run.out);
+    run.err = withLinuxLineEnds(run.err);
+  }
   std::filesystem::remove(outFile);
   std::filesystem::remove(errFile);
   return run;

@@ -1,0 +1,258 @@
+// zhr: the Zenithal Hourly Rate of every shower from the IMO's visual data files.
+//
+//   zhr [options] FILE...
+//
+// The files (rate, session and magnitude exports of the IMO's Visual Meteor Database, in any
+// order) are recognised by their headers.  Exit status: 0 done; 1 a file that cannot be read
+// or written or is none of the three kinds, no rate file or no session file, a faulty
+// catalogue; 2 a usage error.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "common/cli/command_line.hpp"
+#include "common/output/replaced_file.hpp"
+#include "common/platform/paths.hpp"
+#include "common/platform/program.hpp"
+#include "showerid/catalogue/catalogue_loader.hpp"
+#include "zhr/imo_files.hpp"
+#include "zhr/periods.hpp"
+#include "zhr/profile_chart.hpp"
+#include "zhr/profiles.hpp"
+#include "zhr/reports.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view programName = "zhr";
+
+struct Options {
+  std::vector<std::string> files;
+  std::string catalogueDir = ".";
+  std::string csvPath;
+  std::string svgFolder;
+  zhr::SelectionLimits limits;
+  zhr::ProfileSettings profile;
+};
+
+int fileFault(const std::string& message) {
+  std::cerr << programName << ": " << message << '\n';
+  return meteor_cli::fileFaultStatus;
+}
+
+std::optional<double> numberOf(std::string_view text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+// A validator: a finite number for which `accepts` holds, else the message `what`.
+template <typename Accepts>
+CLI::Validator numberThat(Accepts accepts, std::string what) {
+  return CLI::Validator(
+      [accepts, what](std::string& value) {
+        const std::optional<double> number = numberOf(value);
+        if (!number || !accepts(*number)) return what;
+        return std::string();
+      },
+      "", "number");
+}
+
+bool validPopulationIndex(double r) { return r > 1.0 && r <= 10.0; }
+
+// --r CODE=R or --r R.
+std::string addGivenR(const std::string& value, zhr::GivenPopulationIndices& given) {
+  const std::size_t equals = value.find('=');
+  const std::string code = equals == std::string::npos ? std::string() : value.substr(0, equals);
+  const std::optional<double> r =
+      numberOf(equals == std::string::npos ? value : std::string_view(value).substr(equals + 1));
+  if (!r || !validPopulationIndex(*r) || (equals != std::string::npos && code.empty()))
+    return "--r takes R or CODE=R with R a number above 1 and at most 10: " + value;
+  if (code.empty()) {
+    given.forAll = *r;
+  } else {
+    given.byShower[code] = *r;
+  }
+  return {};
+}
+
+class KeptMessages final : public showerid::CatalogueMessages {
+ public:
+  void message(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder == ".") return name;
+  return platform::utf8FromPath(platform::pathFromUtf8(folder) / name);
+}
+
+struct OutputFile {
+  fs::path path;
+  std::string bytes;
+};
+
+// Every file under a temporary name first, renamed only when all were written: a fault leaves
+// none of them half-written.  The cause of the first fault, or empty.
+std::string writeAll(const std::vector<OutputFile>& files) {
+  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> written;
+  for (const OutputFile& file : files) {
+    written.push_back(std::make_unique<meteor_output::ReplacedFile>(file.path));
+    written.back()->write(file.bytes);
+    if (written.back()->failed()) return written.back()->error();
+  }
+  for (const auto& file : written)
+    if (!file->complete()) return file->error();
+  for (const auto& file : written)
+    if (!file->commit()) return file->error();
+  return {};
+}
+
+int run(const Options& options) {
+  zhr::ShowerChoice choice;
+  choice.codes = options.profile.showers;
+  zhr::Observations observations;
+  for (const std::string& path : options.files) {
+    zhr::FileKind kind{};
+    if (const std::optional<std::string> fault = zhr::readImoFile(path, choice, observations, kind))
+      return fileFault(path + ": " + *fault);
+  }
+  if (observations.files[static_cast<std::size_t>(zhr::FileKind::Rate)] == 0)
+    return fileFault("no rate file among the files given");
+  if (observations.files[static_cast<std::size_t>(zhr::FileKind::Session)] == 0)
+    return fileFault("no session file among the files given");
+
+  showerid::CatalogueFiles files;
+  files.createMissing = false;
+  files.showerFile = inFolder(options.catalogueDir, files.showerFile);
+  files.correctionFile = inFolder(options.catalogueDir, files.correctionFile);
+  for (const std::string& file : {files.showerFile, files.correctionFile}) {
+    std::error_code error;
+    const fs::path path = platform::pathFromUtf8(file);
+    if (!fs::is_regular_file(path, error))
+      return fileFault("cannot read " + file + ": " +
+                       (fs::exists(path, error) ? "not a file" : "no such file"));
+  }
+  const auto catalogue = std::make_unique<showerid::Catalogue>();
+  KeptMessages messages;
+  if (!showerid::readCatalogue(*catalogue, files, messages)) {
+    for (const std::string& text : messages.lines) std::cerr << text << '\n';
+    return fileFault("the shower catalogue (" + files.showerFile + ", " + files.correctionFile +
+                     ") is faulty");
+  }
+
+  const std::vector<zhr::Period> periods =
+      zhr::selectPeriods(observations, *catalogue, options.limits, observations.skips);
+  const std::vector<zhr::ShowerProfile> showers =
+      zhr::profileShowers(observations, *catalogue, periods, options.profile);
+
+  std::vector<OutputFile> outputs;
+  if (!options.csvPath.empty())
+    outputs.push_back({platform::pathFromUtf8(options.csvPath), zhr::csvReport(showers)});
+  if (!options.svgFolder.empty()) {
+    std::error_code error;
+    const fs::path folder = platform::pathFromUtf8(options.svgFolder);
+    fs::create_directories(folder, error);
+    if (!error && !fs::is_directory(folder, error))
+      error = std::make_error_code(std::errc::not_a_directory);
+    if (error) return fileFault(options.svgFolder + ": cannot make the folder: " + error.message());
+    for (const zhr::ShowerProfile& shower : showers)
+      for (const zhr::ReturnProfile& profile : shower.returns)
+        if (!profile.bins.empty())
+          outputs.push_back({folder / zhr::chartFileName(shower, profile),
+                             zhr::profileChart(shower, profile)});
+  }
+  if (const std::string fault = writeAll(outputs); !fault.empty())
+    return fileFault("cannot write " + fault);
+
+  std::cout << zhr::consoleReport(showers, observations.skips);
+  std::cout.flush();
+  if (!std::cout) return fileFault("standard output: cannot be written");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::Utf8Arguments arguments(argc, argv);
+  CLI::App app{"The Zenithal Hourly Rate of every shower from the IMO's visual data files "
+               "(rate, session and magnitude files, recognised by their headers).",
+               std::string(programName)};
+  meteor_cli::addVersionFlag(app);
+  Options options;
+  std::vector<std::string> givenR;
+  app.add_option("FILE", options.files, "The IMO's rate, session and magnitude files")
+      ->required()
+      ->type_name("FILE");
+  app.add_option("--shower", options.profile.showers,
+                 "Profile this shower (repeatable); default every shower of the rate files "
+                 "except SPO that the catalogue knows")
+      ->type_name("CODE");
+  app.add_option("-c,--catalogue", options.catalogueDir,
+                 "Folder of the catalogue roje.tab and roje.kor (default: the working directory)")
+      ->type_name("DIR");
+  app.add_option("--r", givenR,
+                 "The population index: CODE=R for one shower (repeatable) or R for all; "
+                 "default fitted from the magnitude files")
+      ->type_name("R");
+  app.add_option("--min-elevation", options.limits.minElevation,
+                 "Lowest radiant elevation, degrees, corrected for the zenith attraction")
+      ->type_name("DEG")
+      ->default_str("20")
+      ->check(numberThat([](double h) { return h > 0.0 && h <= 90.0; },
+                         "the lowest elevation must be a number above 0 and at most 90"));
+  app.add_option("--min-lm", options.limits.minLimitingMagnitude, "Lowest limiting magnitude")
+      ->type_name("LM")
+      ->default_str("5.5")
+      ->check(numberThat([](double) { return true; }, "the lowest limiting magnitude must be a number"));
+  app.add_option("--max-f", options.limits.maxCloudFactor, "Highest cloud factor F")
+      ->type_name("F")
+      ->default_str("1.25")
+      ->check(numberThat([](double f) { return f >= 1.0; },
+                         "the highest cloud factor must be a number of at least 1"));
+  app.add_option("--gamma", options.profile.gamma,
+                 "Exponent of the zenith correction sin(h)^gamma")
+      ->type_name("G")
+      ->default_str("1")
+      ->check(numberThat([](double g) { return g >= 0.0; }, "gamma must be a number of at least 0"));
+  app.add_option("--bin", options.profile.grid.width,
+                 "Width of the bins of solar longitude, degrees; it divides 360 into whole bins")
+      ->type_name("DEG")
+      ->default_str("1")
+      ->check(numberThat([](double w) { return zhr::BinGrid::binCount(w).has_value(); },
+                         "the bin width must divide 360 degrees into whole bins"));
+  app.add_option("--bin-start", options.profile.grid.start,
+                 "Solar longitude at which a bin begins, degrees")
+      ->type_name("DEG")
+      ->default_str("0")
+      ->check(numberThat([](double) { return true; }, "the bin start must be a number"));
+  app.add_option("--csv", options.csvPath, "Also write the bins to FILE as CSV")->type_name("FILE");
+  app.add_option("--svg", options.svgFolder,
+                 "Also draw a chart per shower and return, zhr-CODE-YEAR.svg, into DIR "
+                 "(made when missing)")
+      ->type_name("DIR");
+  if (const std::optional<int> status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
+    return *status;
+  for (const std::string& value : givenR) {
+    if (const std::string fault = addGivenR(value, options.profile.givenR); !fault.empty()) {
+      std::cerr << programName << ": " << fault << "\n\n" << app.help();
+      return meteor_cli::usageStatus;
+    }
+  }
+  std::vector<std::string> unique;
+  for (const std::string& code : options.profile.showers)
+    if (std::find(unique.begin(), unique.end(), code) == unique.end()) unique.push_back(code);
+  options.profile.showers = unique;
+  return run(options);
+}
