@@ -108,10 +108,11 @@ class Sky {
     return static_cast<std::int32_t>(std::clamp(std::lround(speed), 1L, 99L));
   }
 
-  bool showerMeteor(const SimulatedShower& shower, Meteor& meteor) {
+  bool showerMeteor(const SimulatedShower& shower, std::int32_t night, Meteor& meteor) {
     meteor.time = static_cast<std::int32_t>(uniform(0.0, 7.0 * 3600.0));
     const Vector zenith = zenithAt(meteor.time);
-    const Vector radiant = sphere::unitVector(shower.ra * f, shower.dec * f);
+    const Vector radiant = sphere::unitVector((shower.ra + shower.driftRa * night) * f,
+                                              (shower.dec + shower.driftDec * night) * f);
     const showerid::AttractedRadiant apparent =
         showerid::attractRadiant(radiant, zenith, shower.velocity);
     if (apparent.verdict != showerid::AttractionVerdict::Attracted ||
@@ -194,7 +195,7 @@ std::string simulatedReport(const SimulatedNights& request) {
     for (const SimulatedShower& shower : request.showers)
       for (std::int32_t k = 0; k < shower.meteors; ++k) {
         Meteor meteor;
-        while (!sky.showerMeteor(shower, meteor)) {
+        while (!sky.showerMeteor(shower, night, meteor)) {
         }
         meteors.push_back(meteor);
       }

@@ -15,12 +15,14 @@ struct SimulatedShower {
   double ra = 0.0, dec = 0.0;  // degrees, the radiant as the catalogue gives it
   double velocity = 0.0;       // km/s, as the catalogue gives it
   std::int32_t meteors = 0;    // per night
+  double driftRa = 0.0, driftDec = 0.0;  // degrees per night, from the first night on
 };
 
 struct SimulatedNights {
   std::uint64_t seed = 1;
   std::int32_t nights = 1;
-  std::int32_t year = 2023, month = 8, day = 12;  // evening date of the first night
+  std::int32_t year = 2005, month = 8, day = 12;  // evening date of the first night (showerid
+                                                   // takes the years 1951 to 2010)
   double latitude = 50.0, longitude = 15.0;        // degrees, north and east
   std::vector<SimulatedShower> showers;
   std::int32_t sporadicMeteors = 200;              // per night
