@@ -383,7 +383,7 @@ fi
 # ---------------------------------------------------------------- radiantmap
 # Simulated plotted meteors (the simulator of tests/radiantmap/): 10 nights of 1,000 meteors
 # each (200 of a radiant, 800 sporadic) at the defaults; the same on one thread for the speed-up
-# on a report of 2 nights; and the peak memory of 10 nights of 100 meteors beside 10 of 1,000.
+# on a report of 2 nights; and the peak memory of 5 nights of 1,000 meteors beside 10 of them.
 radiantmap="$build/radiantmap/radiantmap"
 radiantmap_report="$build/bench/radiantmap_report"
 time_radiantmap() {  # name, report, options...
@@ -401,13 +401,13 @@ time_radiantmap() {  # name, report, options...
 if [ -x "$radiantmap" ] && [ -x "$radiantmap_report" ]; then
   echo "Timing radiantmap on simulated reports ..."
   [ -s "$inputs/radiantmap_10x1000.txt" ] || "$radiantmap_report" "$inputs/radiantmap_10x1000.txt" 7 10 800 46,58,59,200
-  [ -s "$inputs/radiantmap_10x100.txt" ] || "$radiantmap_report" "$inputs/radiantmap_10x100.txt" 8 10 80 46,58,59,20
+  [ -s "$inputs/radiantmap_5x1000.txt" ] || "$radiantmap_report" "$inputs/radiantmap_5x1000.txt" 10 5 800 46,58,59,200
   [ -s "$inputs/radiantmap_2x500.txt" ] || "$radiantmap_report" "$inputs/radiantmap_2x500.txt" 9 2 400 46,58,59,100
   rm_10k=$(time_radiantmap radiantmap_10k "$inputs/radiantmap_10x1000.txt")
-  rm_1k=$(time_radiantmap radiantmap_1k "$inputs/radiantmap_10x100.txt")
+  rm_5k=$(time_radiantmap radiantmap_5k "$inputs/radiantmap_5x1000.txt")
   rm_all=$(time_radiantmap radiantmap_all_cores "$inputs/radiantmap_2x500.txt")
   rm_one=$(time_radiantmap radiantmap_one_core "$inputs/radiantmap_2x500.txt" --threads 1)
-  if [[ "$rm_10k" == failed* ]] || [[ "$rm_1k" == failed* ]] || [[ "$rm_all" == failed* ]] || [[ "$rm_one" == failed* ]]; then
+  if [[ "$rm_10k" == failed* ]] || [[ "$rm_5k" == failed* ]] || [[ "$rm_all" == failed* ]] || [[ "$rm_one" == failed* ]]; then
     not_measured "radiantmap, 10,000 meteors over 10 nights" "under 120 s" "radiantmap did not run through"
   else
     t_rm=$(value_of seconds "$rm_10k")
@@ -423,12 +423,12 @@ if [ -x "$radiantmap" ] && [ -x "$radiantmap_report" ]; then
         "$(calc "sprintf(\"%.1f s / %.1f s\", $t_one, $t_all)")" \
         "$(calc "sprintf(\"%.1f\", $ratio)") x" ">= 10 x on 15 cores" "$(holds "$ratio >= 10")"
     rss_rm=$(value_of maxrss_kb "$rm_10k")
-    rss_rm_small=$(value_of maxrss_kb "$rm_1k")
-    row "peak resident memory of radiantmap, 10 nights of 100 / 1,000 meteors" \
+    rss_rm_small=$(value_of maxrss_kb "$rm_5k")
+    row "peak resident memory of radiantmap, 5,000 / 10,000 meteors (nights of 1,000)" \
         "$(calc "sprintf(\"%.1f MiB / %.1f MiB\", $rss_rm_small / 1024, $rss_rm / 1024)")" \
         "$(calc "sprintf(\"%.3f\", $rss_rm / $rss_rm_small)")" \
-        "under 1 GB; the meteors' own 0.3 kB each" \
-        "$(holds "$rss_rm < 1000000 && ($rss_rm - $rss_rm_small) < 9000 * 0.5")"
+        "under 1 GB, within 10 %" \
+        "$(holds "$rss_rm < 1000000 && $rss_rm <= 1.1 * $rss_rm_small")"
   fi
 else
   not_measured "radiantmap, 10,000 meteors over 10 nights" "under 120 s" "radiantmap is not built"

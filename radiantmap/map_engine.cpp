@@ -13,8 +13,9 @@ namespace radiantmap {
 namespace {
 
 // Meteors whose cells are found together before their weights go into the maps: enough to keep
-// every thread busy, few enough that their cells stay a few tens of megabytes.
-constexpr std::int32_t meteorBatch = 120;
+// every thread busy, few enough that their cells (up to 1.5 MB a meteor at nside 64) stay under
+// a hundred megabytes.
+constexpr std::int32_t meteorBatch = 60;
 constexpr std::int64_t scoreChunk = 512;  // cells per work item when scoring
 // A leave-one-out sum of squares this small beside the whole one is rounding: all maps but j
 // agree, and s_j is 0.
