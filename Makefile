@@ -32,6 +32,7 @@ bench: setup web
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMETEOR_BENCH=ON -DMETEOR_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	bash bench/run_bench.sh build/bench
+	bash bench/radiantmap_statistics.sh build/bench 10
 
 # libFuzzer harnesses (clang++): `make fuzz` runs each for FUZZ_SECONDS (60 by default),
 # `make test-fuzz` for a few seconds each so that every test run exercises them.

@@ -417,6 +417,60 @@ else
   not_measured "zhr, 10 years: 250,000 rate and 100,000 magnitude rows" "under 2 s" "zhr or imo_generator is not built"
 fi
 
+# ---------------------------------------------------------------- radiantmap
+# Simulated plotted meteors (the simulator of tests/radiantmap/): 10 nights of 1,000 meteors
+# each (200 of a radiant, 800 sporadic) at the defaults; the same on one thread for the speed-up
+# on a report of 2 nights; and the peak memory of 5 nights of 1,000 meteors beside 10 of them.
+radiantmap="$build/radiantmap/radiantmap"
+radiantmap_report="$build/bench/radiantmap_report"
+time_radiantmap() {  # name, report, options...
+  local name=$1 report=$2
+  shift 2
+  local folder line
+  folder=$(fresh_folder "$name")
+  line=$("$timed" -n 1 -C "$folder" -o "$folder/console.txt" -- "$radiantmap" "$@" "$report")
+  if [ "$(value_of status "$line")" != 0 ] || ! grep -q ' -> radiants/index.html$' "$folder/console.txt"; then
+    echo "radiantmap on $report did not run through (see $folder)" >&2
+    line="failed $line"
+  fi
+  echo "$line"
+}
+if [ -x "$radiantmap" ] && [ -x "$radiantmap_report" ]; then
+  echo "Timing radiantmap on simulated reports ..."
+  [ -s "$inputs/radiantmap_10x1000.txt" ] || "$radiantmap_report" "$inputs/radiantmap_10x1000.txt" 7 10 800 46,58,59,200
+  [ -s "$inputs/radiantmap_5x1000.txt" ] || "$radiantmap_report" "$inputs/radiantmap_5x1000.txt" 10 5 800 46,58,59,200
+  [ -s "$inputs/radiantmap_2x500.txt" ] || "$radiantmap_report" "$inputs/radiantmap_2x500.txt" 9 2 400 46,58,59,100
+  rm_10k=$(time_radiantmap radiantmap_10k "$inputs/radiantmap_10x1000.txt")
+  rm_5k=$(time_radiantmap radiantmap_5k "$inputs/radiantmap_5x1000.txt")
+  rm_all=$(time_radiantmap radiantmap_all_cores "$inputs/radiantmap_2x500.txt")
+  rm_one=$(time_radiantmap radiantmap_one_core "$inputs/radiantmap_2x500.txt" --threads 1)
+  if [[ "$rm_10k" == failed* ]] || [[ "$rm_5k" == failed* ]] || [[ "$rm_all" == failed* ]] || [[ "$rm_one" == failed* ]]; then
+    not_measured "radiantmap, 10,000 meteors over 10 nights" "under 120 s" "radiantmap did not run through"
+  else
+    t_rm=$(value_of seconds "$rm_10k")
+    # Every meteor goes into its night's map and the map of all nights at once: one pass of
+    # 10,000 meteors x 100 maps (the observed one and 99 null maps) x 6 velocities.
+    row "radiantmap, 10,000 meteors over 10 nights, defaults ($(nproc) threads)" \
+        "$(calc "sprintf(\"%.1f s, %.1f us per meteor and map (x 6 velocities)\", $t_rm, $t_rm * 1e6 / (10000 * 100))")" \
+        "" "under 120 s" "$(holds "$t_rm < 120")"
+    t_one=$(value_of seconds "$rm_one")
+    t_all=$(value_of seconds "$rm_all")
+    ratio=$(calc "$t_one / $t_all")
+    row "radiantmap speed-up, 1 to $(nproc) threads (1,000 meteors, 2 nights)" \
+        "$(calc "sprintf(\"%.1f s / %.1f s\", $t_one, $t_all)")" \
+        "$(calc "sprintf(\"%.1f\", $ratio)") x" ">= 10 x on 15 cores" "$(holds "$ratio >= 10")"
+    rss_rm=$(value_of maxrss_kb "$rm_10k")
+    rss_rm_small=$(value_of maxrss_kb "$rm_5k")
+    row "peak resident memory of radiantmap, 5,000 / 10,000 meteors (nights of 1,000)" \
+        "$(calc "sprintf(\"%.1f MiB / %.1f MiB\", $rss_rm_small / 1024, $rss_rm / 1024)")" \
+        "$(calc "sprintf(\"%.3f\", $rss_rm / $rss_rm_small)")" \
+        "under 1 GB, within 10 %" \
+        "$(holds "$rss_rm < 1000000 && $rss_rm <= 1.1 * $rss_rm_small")"
+  fi
+else
+  not_measured "radiantmap, 10,000 meteors over 10 nights" "under 120 s" "radiantmap is not built"
+fi
+
 # ---------------------------------------------------------------- the table
 echo
 echo "Benchmarks on $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"

@@ -59,5 +59,12 @@ echo "================ zhr ... --shower PER --shower SDA --bin 0.25 --r SDA=2.5 
   imo-excerpt/magnitude.csv --shower PER --shower SDA --bin 0.25 --r SDA=2.5 --svg zhr-charts-fine
 echo "---------------- the charts of zhr, one per shower and return:"
 for chart in zhr-charts/*.svg zhr-charts-fine/*.svg; do echo "$demo/$chart"; done
+
+echo
+echo "================ radiantmap report.txt   (the radiants the plotted meteors show by themselves)"
+"$build/radiantmap/radiantmap" report.txt
+show radiants/radiants.csv
+echo "Open the maps in a browser:"
+echo "  file://$demo/radiants/index.html"
 echo
 echo "The files are in $demo"

@@ -1,7 +1,7 @@
 #include "showerchart/associations_table.hpp"
 
 #include "common/output/escape.hpp"
-#include "showerchart/decimal_text.hpp"
+#include "showerchart/sky_chart_names.hpp"
 
 namespace showerchart {
 

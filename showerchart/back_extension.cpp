@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-#include "showerchart/great_circle_arc.hpp"
+#include "showerchart/sky_chart_names.hpp"
 
 namespace showerchart {
 

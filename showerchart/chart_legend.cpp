@@ -5,8 +5,7 @@
 #include "common/output/escape.hpp"
 #include "common/output/svg_number.hpp"
 #include "showerchart/chart_text.hpp"
-#include "showerchart/decimal_text.hpp"
-#include "showerchart/svg_writing.hpp"
+#include "showerchart/sky_chart_names.hpp"
 
 namespace showerchart {
 

@@ -6,10 +6,7 @@
 #include "common/output/escape.hpp"
 #include "showerchart/back_extension.hpp"
 #include "showerchart/chart_text.hpp"
-#include "showerchart/decimal_text.hpp"
-#include "showerchart/great_circle_arc.hpp"
-#include "showerchart/path_data.hpp"
-#include "showerchart/svg_writing.hpp"
+#include "showerchart/sky_chart_names.hpp"
 
 namespace showerchart {
 

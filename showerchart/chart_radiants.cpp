@@ -4,9 +4,7 @@
 
 #include "common/output/escape.hpp"
 #include "common/output/svg_number.hpp"
-#include "showerchart/path_data.hpp"
-#include "showerchart/small_circle.hpp"
-#include "showerchart/svg_writing.hpp"
+#include "showerchart/sky_chart_names.hpp"
 
 namespace showerchart {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "showerchart/night.hpp"
-#include "showerchart/sky_chart_frame.hpp"
+#include "showerchart/sky_chart_names.hpp"
 
 namespace showerchart {
 

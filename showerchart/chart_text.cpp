@@ -4,7 +4,7 @@
 
 #include "common/output/escape.hpp"
 #include "common/output/text_encoding.hpp"
-#include "showerchart/decimal_text.hpp"
+#include "showerchart/sky_chart_names.hpp"
 
 namespace showerchart {
 

@@ -2,8 +2,7 @@
 
 #include "common/output/palette.hpp"
 #include "common/record_io/record_io.hpp"
-#include "showerchart/chart_centre.hpp"
-#include "showerchart/decimal_text.hpp"
+#include "showerchart/sky_chart_names.hpp"
 #include "showerchart/output_fault.hpp"
 #include "showerid/association/radiant_evaluation.hpp"
 

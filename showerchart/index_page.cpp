@@ -3,7 +3,7 @@
 #include "common/output/escape.hpp"
 #include "common/output/palette.hpp"
 #include "showerchart/chart_text.hpp"
-#include "showerchart/decimal_text.hpp"
+#include "showerchart/sky_chart_names.hpp"
 
 namespace showerchart {
 

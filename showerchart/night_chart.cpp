@@ -7,11 +7,8 @@
 #include "showerchart/chart_meteors.hpp"
 #include "showerchart/chart_radiants.hpp"
 #include "showerchart/chart_text.hpp"
-#include "showerchart/decimal_text.hpp"
+#include "showerchart/sky_chart_names.hpp"
 #include "showerchart/night_chart_layout.hpp"
-#include "showerchart/path_data.hpp"
-#include "showerchart/sky_background.hpp"
-#include "showerchart/svg_writing.hpp"
 
 namespace showerchart {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "showerchart/night.hpp"
-#include "showerchart/sky_chart_frame.hpp"
+#include "showerchart/sky_chart_names.hpp"
 
 namespace showerchart {
 

@@ -49,6 +49,7 @@ void associateMeteor(const MeteorObservation& observation, const NightRadiantLis
                      const CorrectionTable& corrections, MeteorOutcome& outcome) {
   outcome.observation = observation;
   outcome.observation.speed = reportedSpeed(observation.speed, corrections);
+  outcome.speedFromLetter = observation.speed < 0 && observation.speed >= -speedClassCount;
   outcome.trailLength = 0.0;
   outcome.acceptedCount = 0;
   const std::int32_t radiantCount = std::min(night.nightRadiantCount, maxNightRadiants);

@@ -52,6 +52,7 @@ struct MeteorOutcome {
   MeteorVerdict verdict = MeteorVerdict::NoRadiants;
   // The meteor with its speed as reported: a letter class replaced by its value.
   MeteorObservation observation;
+  bool speedFromLetter = false;  // the speed was a letter A to E, replaced by its class value
   double trailLength = 0.0;  // degrees; set for Sporadic and Shower
   std::int32_t acceptedCount = 0;
   // The accepted radiants in list order; entries beyond acceptedCount are stale.

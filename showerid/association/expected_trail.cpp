@@ -42,14 +42,13 @@ ExpectedTrail expectedTrail(double velocity, double midpointZenithDistance,
   const double v = velocity;
   ExpectedTrail expected;
 
-  const double h = heightScale * std::pow(v, 1.0 / 3.0) + heightBase;
-  const double c = earthRadius * std::cos(midpointZenithDistance * f);
-  const double d = std::sqrt(((earthRadius * h) * 2.0 + c * c) + h * h) - c;
-  expected.height = h;
+  const MeteorRange range = meteorRange(v, midpointZenithDistance);
+  const double d = range.slantRange;
+  expected.height = range.height;
   expected.slantRange = d;
+  expected.angularSpeed = expectedAngularSpeed(v, d, radiantDistance);
 
   const double sinD = std::sin(radiantDistance * f);
-  expected.angularSpeed = sinD * (1.0 / d) * v / f;
 
   const double zenithLength = lengthScale * std::pow(std::cos(correctedZenithDistance * f), -0.5);
   const double lengthKm = (std::log10(d / referenceRange) + 1.0) * zenithLength;
@@ -58,6 +57,25 @@ ExpectedTrail expectedTrail(double velocity, double midpointZenithDistance,
   const double x = sinD * lengthKm / e;
   expected.arcLength = std::atan(x / arcCosine(x)) / f;
   return expected;
+}
+
+// Returned:
+//   h = 17 v^(1/3) + 37 and d = sqrt(((6378 h) 2 + c^2) + h^2) - c with c = 6378 cos zM
+MeteorRange meteorRange(double velocity, double midpointZenithDistance) {
+  const double f = sphere::radiansPerDegree;
+  const double v = velocity;
+  const double h = heightScale * std::pow(v, 1.0 / 3.0) + heightBase;
+  const double c = earthRadius * std::cos(midpointZenithDistance * f);
+  const double d = std::sqrt(((earthRadius * h) * 2.0 + c * c) + h * h) - c;
+  return {h, d};
+}
+
+// Returned:
+//   sin D (1/d) v, in degrees per second
+double expectedAngularSpeed(double velocity, double slantRange, double radiantDistance) {
+  const double f = sphere::radiansPerDegree;
+  const double sinD = std::sin(radiantDistance * f);
+  return sinD * (1.0 / slantRange) * velocity / f;
 }
 
 std::int32_t nearestInteger(double value) {

@@ -21,6 +21,19 @@ struct ExpectedTrail {
 ExpectedTrail expectedTrail(double velocity, double midpointZenithDistance,
                             double correctedZenithDistance, double radiantDistance);
 
+struct MeteorRange {
+  double height = 0.0;      // h, km
+  double slantRange = 0.0;  // d, km
+};
+
+// The height h of a meteor of velocity v (km/s) and its distance d from the site in the
+// direction of zenith distance zM (degrees).
+MeteorRange meteorRange(double velocity, double midpointZenithDistance);
+
+// The angular speed, degrees per second before rounding, of a meteor of velocity v (km/s) at
+// slant range d (km) and D degrees from its radiant.
+double expectedAngularSpeed(double velocity, double slantRange, double radiantDistance);
+
 // The integer nearest to `value`, halves away from zero.  Values beyond the 32-bit range (and a
 // value that is not a number) give the largest integer of that sign, which no result field can
 // show: it is written as asterisks.

@@ -35,29 +35,6 @@ sphere::Vector3 correctedDirectionOf(const sphere::Vector3& radiant, const spher
   return corrected;
 }
 
-// The distances of a moving meteor (trail length > 0); false when R' lies too far from the
-// trail's great circle to be considered.
-bool measureMovingMeteor(const TrailGeometry& trail, RadiantEvaluation& evaluation) {
-  const sphere::Vector3& radiant = evaluation.correctedDirection;  // R'
-  const sphere::Vector3& pole = trail.pole;                        // N
-  const sphere::Vector3& begin = trail.ends.begin;                 // B
-  const sphere::UnitNormal q = sphere::unitNormal(pole, radiant);
-  if (q.s < lowestCircleSine) return false;
-  // F, the point of the trail's circle nearest R'.
-  const sphere::Vector3 foot = sphere::unitNormal(q.c, pole).c;
-  evaluation.footPoint = foot;
-
-  double beginOffset = sphere::angleBetween(begin, foot);
-  const sphere::Vector3 g = sphere::unitNormal(foot, begin).c;
-  if (sphere::dot(g, pole) < 0.0) beginOffset = -beginOffset;
-  evaluation.beginOffset = beginOffset;
-  evaluation.radiantDistance = sphere::angleBetween(trail.midpoint, radiant);
-  evaluation.pathDistance = sphere::angleBetween(radiant, foot);
-  const sphere::Vector3 g2 = sphere::unitNormal(radiant, trail.midpoint).c;
-  evaluation.directionAngle = sphere::angleBetween(g2, pole);
-  return true;
-}
-
 // A stationary meteor has no direction of motion: only its distance from R' counts.
 void measureStationaryMeteor(const TrailGeometry& trail, RadiantEvaluation& evaluation) {
   evaluation.directionAngle = 0.0;
@@ -126,6 +103,63 @@ bool acceptsRadiant(double radiantDistance, double pathDistance, double beginOff
 }
 
 // Given:
+//   direction  R, unit vector of the radiant
+//   zenith     Z, unit vector of the zenith
+//   velocity   v, km/s
+// Returned:
+//   TooLow when R.Z < -0.5; otherwise z = atan2(|Z x R|, R.Z), delta z and z'; Set when
+//   z' >= 90 degrees, else R' moved toward the zenith along R's vertical circle.  A radiant
+//   exactly in the zenith (|Z x R| = 0) has z = 0 and takes no correction: z' = z.
+AttractedRadiant attractRadiant(const sphere::Vector3& direction, const sphere::Vector3& zenith,
+                                double velocity) {
+  AttractedRadiant attracted;
+  if (sphere::dot(direction, zenith) < lowestZenithCosine) {
+    attracted.verdict = AttractionVerdict::TooLow;
+    return attracted;
+  }
+  const ZenithAttraction attraction = zenithAttraction(direction, zenith, velocity);
+  attracted.zenithDistance = attraction.zenithDistance;
+  attracted.zenithCorrection = attraction.zenithCorrection;
+  attracted.correctedZenithDistance = attraction.correctedZenithDistance;
+  if (attracted.correctedZenithDistance >= setZenithDistance) {
+    attracted.verdict = AttractionVerdict::Set;
+    return attracted;
+  }
+  attracted.verdict = AttractionVerdict::Attracted;
+  attracted.correctedDirection = correctedDirectionOf(direction, zenith, attraction.towardRadiant,
+                                                      attracted.correctedZenithDistance);
+  return attracted;
+}
+
+// Given:
+//   trail               the meteor's trail geometry, trail length > 0
+//   correctedDirection  R', the radiant corrected for the zenith attraction
+// Returned:
+//   b, D, p, psi and F in `evaluation`; false when |N x R'| < 0.1 (R' about 84.3 degrees or
+//   more from the trail's great circle), with nothing filled
+bool measureMovingMeteor(const TrailGeometry& trail, const sphere::Vector3& correctedDirection,
+                         RadiantEvaluation& evaluation) {
+  const sphere::Vector3& radiant = correctedDirection;  // R'
+  const sphere::Vector3& pole = trail.pole;              // N
+  const sphere::Vector3& begin = trail.ends.begin;       // B
+  const sphere::UnitNormal q = sphere::unitNormal(pole, radiant);
+  if (q.s < lowestCircleSine) return false;
+  // F, the point of the trail's circle nearest R'.
+  const sphere::Vector3 foot = sphere::unitNormal(q.c, pole).c;
+  evaluation.footPoint = foot;
+
+  double beginOffset = sphere::angleBetween(begin, foot);
+  const sphere::Vector3 g = sphere::unitNormal(foot, begin).c;
+  if (sphere::dot(g, pole) < 0.0) beginOffset = -beginOffset;
+  evaluation.beginOffset = beginOffset;
+  evaluation.radiantDistance = sphere::angleBetween(trail.midpoint, radiant);
+  evaluation.pathDistance = sphere::angleBetween(radiant, foot);
+  const sphere::Vector3 g2 = sphere::unitNormal(radiant, trail.midpoint).c;
+  evaluation.directionAngle = sphere::angleBetween(g2, pole);
+  return true;
+}
+
+// Given:
 //   trail    the meteor's trail geometry (both ends above the horizon)
 //   radiant  one entry of the night's radiant list
 // Returned:
@@ -140,26 +174,23 @@ RadiantEvaluation evaluateRadiant(const TrailGeometry& trail, const NightRadiant
     return evaluation;
   }
   const double radius = associationRadius[static_cast<std::size_t>(radiant.radiusClass)];
-  const sphere::Vector3& zenith = trail.ends.zenith;
-  const sphere::Vector3& direction = radiant.direction;
-
-  const ZenithAttraction attraction = zenithAttraction(direction, zenith, radiant.velocity);
-  if (attraction.zenithCosine < lowestZenithCosine) {
+  const AttractedRadiant attracted =
+      attractRadiant(radiant.direction, trail.ends.zenith, radiant.velocity);
+  evaluation.zenithDistance = attracted.zenithDistance;
+  evaluation.zenithCorrection = attracted.zenithCorrection;
+  evaluation.correctedZenithDistance = attracted.correctedZenithDistance;
+  if (attracted.verdict == AttractionVerdict::TooLow) {
     evaluation.verdict = RadiantVerdict::TooLow;
     return evaluation;
   }
-  evaluation.zenithDistance = attraction.zenithDistance;
-  evaluation.zenithCorrection = attraction.zenithCorrection;
-  evaluation.correctedZenithDistance = attraction.correctedZenithDistance;
-  if (evaluation.correctedZenithDistance >= setZenithDistance) {
+  if (attracted.verdict == AttractionVerdict::Set) {
     evaluation.verdict = RadiantVerdict::Set;
     return evaluation;
   }
-  evaluation.correctedDirection = correctedDirectionOf(direction, zenith, attraction.towardRadiant,
-                                                       evaluation.correctedZenithDistance);
+  evaluation.correctedDirection = attracted.correctedDirection;
 
   if (trail.trailLength > 0.0) {
-    if (!measureMovingMeteor(trail, evaluation)) {
+    if (!measureMovingMeteor(trail, evaluation.correctedDirection, evaluation)) {
       evaluation.verdict = RadiantVerdict::FarFromTrailCircle;
       return evaluation;
     }

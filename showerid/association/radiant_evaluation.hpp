@@ -37,6 +37,39 @@ struct RadiantEvaluation {
                                          // stationary meteor: the meteor itself)
 };
 
+// Steps (a) to (e) of the association for one radiant direction: the altitude check, the zenith
+// distance and its correction for the Earth's attraction (zenithAttraction), the set check and
+// the corrected radiant.
+enum class AttractionVerdict {
+  Attracted,  // R' is filled
+  TooLow,     // the radiant stands more than 30 degrees below the horizon
+  Set,        // the corrected zenith distance is 90 degrees or more
+};
+
+struct AttractedRadiant {
+  AttractionVerdict verdict = AttractionVerdict::TooLow;
+  double zenithDistance = 0.0;           // z, radians, 0 to pi
+  double zenithCorrection = 0.0;         // delta z, radians
+  double correctedZenithDistance = 0.0;  // z' = (z - delta z) in degrees
+  sphere::Vector3 correctedDirection{};  // R'
+};
+
+// Given:
+//   direction  R, the radiant as the catalogue gives it (unit vector)
+//   zenith     Z, the zenith of the site at the time of the meteor (unit vector)
+//   velocity   v, km/s (above 11.2)
+// Returned:
+//   the verdict and the quantities as far as the steps were taken: up to z for TooLow, up to z'
+//   for Set, all for Attracted
+AttractedRadiant attractRadiant(const sphere::Vector3& direction, const sphere::Vector3& zenith,
+                                double velocity);
+
+// Step (f): the distances of R' from a moving meteor's trail (trail length > 0), filled into
+// `evaluation` (beginOffset, radiantDistance, pathDistance, directionAngle, footPoint); false,
+// with nothing filled, when R' lies too far from the trail's great circle to be considered.
+bool measureMovingMeteor(const TrailGeometry& trail, const sphere::Vector3& correctedDirection,
+                         RadiantEvaluation& evaluation);
+
 // Zenith correction delta z, radians, of a radiant at geometric zenith distance z (radians) for
 // meteors of velocity v (km/s).
 double zenithCorrection(double zenithDistance, double velocity);

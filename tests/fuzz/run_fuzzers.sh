@@ -15,7 +15,7 @@ build="$(cd "$1" && pwd)"
 seconds="$2"
 shift 2
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(record_fields report catalogue magdist showerchart zhr decimal_conversion)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(record_fields report catalogue magdist showerchart zhr radiantmap decimal_conversion)
 
 seeds="$build/seeds"
 mkdir -p "$seeds" "$build/corpus" "$build/artifacts" "$build/logs"
@@ -68,6 +68,17 @@ make_showerchart_seeds() {
   for file in "$root"/tests/programs/cases/report_*/input/* "$root"/examples/report.txt; do
     [ -f "$file" ] && seed showerchart < "$file"
   done
+  return 0
+}
+
+# radiantmap reads the same reports; the demo and a night of a few meteors are mapped.
+make_radiantmap_seeds() {
+  local file
+  for file in "$root"/tests/programs/cases/report_*/input/* "$root"/examples/report.txt \
+              "$root"/tests/programs/cases/radiantmap_*/input/*; do
+    [ -f "$file" ] && seed radiantmap < "$file"
+  done
+  head -n 11 "$root/examples/report.txt" | seed radiantmap
   return 0
 }
 
@@ -143,10 +154,12 @@ for harness in "${harnesses[@]}"; do
   dictionary=()
   [ -f "$root/tests/fuzz/$harness.dict" ] && dictionary=(-dict="$root/tests/fuzz/$harness.dict")
   [ "$harness" = showerchart ] && dictionary=(-dict="$root/tests/fuzz/report.dict")
+  [ "$harness" = radiantmap ] && dictionary=(-dict="$root/tests/fuzz/report.dict")
   # Every night of a report is a chart of tens of kB drawn under the sanitizers: 64 kB of
   # empty nights (1,400 charts) take most of the timeout, 16 kB a few seconds.
   max_len=65536
   [ "$harness" = showerchart ] && max_len=16384
+  [ "$harness" = radiantmap ] && max_len=16384
   # The harnesses work in a scratch folder of their own: every path given them is absolute.
   start=$(date +%s)
   if "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len" \

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "showerchart/great_circle_arc.hpp"
-#include "tests/showerchart/sky_vectors.hpp"
+#include "showerchart/sky_chart_names.hpp"
+#include "tests/showerchart/test_nights.hpp"
 
 namespace showerchart {
 namespace {

@@ -7,9 +7,15 @@
 
 #include "common/output/palette.hpp"
 #include "showerchart/night.hpp"
-#include "tests/showerchart/sky_vectors.hpp"
+#include "tests/skychart/sky_vectors.hpp"
 
 namespace showerchart::charttest {
+
+using skychart::charttest::decOf;
+using skychart::charttest::direction;
+using skychart::charttest::lengthOf;
+using skychart::charttest::offset;
+using skychart::charttest::raOf;
 
 inline Night emptyNight(std::string label, double centreRa, double centreDec) {
   Night night;

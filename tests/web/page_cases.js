@@ -27,6 +27,7 @@ const skipped = {
 // Programs the page does not hold; their cases are skipped, each listed by name.
 const programsNotInPage = {
   zhr: 'zhr is not in the page: it needs ERFA for the solar longitude, and Debian has no ERFA built for emscripten',
+  radiantmap: 'radiantmap is not in the page: it needs ERFA and HEALPix, and Debian has neither built for emscripten',
 };
 
 const parallelPages = 4;

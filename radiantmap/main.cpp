@@ -1,0 +1,329 @@
+// radiantmap: the radiants that the plotted meteors of visual reports show by themselves.
+//
+//   radiantmap [options] REPORT...
+//
+// Reads the reports as showerid does (the same checks, meteor numbers, dates and sidereal time)
+// and maps, for each night and for all nights, where the meteors' trails traced back meet more
+// often than the same trails turned at random; writes into DIR radiants.csv, map-*.svg and
+// index.html.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/cli/command_line.hpp"
+#include "common/output/decimal_text.hpp"
+#include "common/output/replaced_file.hpp"
+#include "common/platform/files.hpp"
+#include "common/platform/paths.hpp"
+#include "common/platform/program.hpp"
+#include "common/record_io/record_io.hpp"
+#include "radiantmap/index_page.hpp"
+#include "radiantmap/mapped_report.hpp"
+#include "radiantmap/number_list.hpp"
+#include "radiantmap/number_text.hpp"
+#include "radiantmap/radiant_chart.hpp"
+#include "radiantmap/radiant_maps.hpp"
+#include "radiantmap/radiants_table.hpp"
+#include "radiantmap/sky_grid.hpp"
+#include "showerid/catalogue/catalogue_loader.hpp"
+#include "showerid/report/report_driver.hpp"
+#include "showerid/units.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view programName = "radiantmap";
+constexpr double escapeVelocity = 11.2;  // km/s: a meteor is at least this fast
+constexpr double fastestVelocity = 75.0;
+
+int fileFault(const std::string& message) {
+  std::cerr << programName << ": " << message << '\n';
+  return meteor_cli::fileFaultStatus;
+}
+
+// Empty when `path` names a regular file that can be opened for reading; else the cause.
+std::string unreadableCause(const std::string& path) {
+  const int descriptor = platform::openFile(path.c_str(), platform::FileAccess::Read);
+  if (descriptor < 0) return std::strerror(errno);
+  const bool isFolder = platform::isFolder(descriptor);
+  close(descriptor);
+  return isFolder ? std::strerror(EISDIR) : std::string();
+}
+
+class KeptMessages final : public showerid::CatalogueMessages {
+ public:
+  void message(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder == ".") return name;
+  return platform::utf8FromPath(platform::pathFromUtf8(folder) / name);
+}
+
+struct Options {
+  std::vector<std::string> reports;
+  std::string outDir = "radiants";
+  std::string catalogueDir = ".";
+  std::string velocities = "20,30,40,50,60,70";
+  std::string drift = "0,0";
+  std::string maps = "both";
+  radiantmap::MapSettings settings;
+};
+
+std::string number(double value, int decimals) {
+  std::string text;
+  meteor_output::appendDecimal(text, value, decimals);
+  return text;
+}
+
+std::string velocityText(double velocity) {
+  std::string text;
+  radiantmap::appendVelocity(text, velocity);
+  return text;
+}
+
+std::string consoleLines(const radiantmap::RadiantMap& map,
+                         const radiantmap::MappedReport& report) {
+  std::string text = map.name;
+  if (!map.allNights) {
+    const radiantmap::MappedNight& night = report.nights[static_cast<std::size_t>(map.nights[0])];
+    if (!night.label.empty()) text += "  " + night.label;
+  }
+  text += ": " + std::to_string(map.usedMeteors) +
+          (map.usedMeteors == 1 ? " meteor used, " : " meteors used, ") +
+          std::to_string(map.unmappedMeteors) + " unmapped, " + std::to_string(map.peaks.size()) +
+          (map.peaks.size() == 1 ? " peak\n" : " peaks\n");
+  for (const radiantmap::MapPeak& peak : map.peaks) {
+    std::string ra;
+    radiantmap::appendRightAscension(ra, peak.ra);
+    text += "  " + std::to_string(peak.number) + "  RA " + ra + "  Dec " + number(peak.dec, 1) +
+            "  " + velocityText(peak.velocity) + " km/s  z " + number(peak.z, 2) + "  p " +
+            number(peak.pValue, 3);
+    if (!peak.shower.empty())
+      text += "  " + peak.shower + " (" + number(peak.showerDistance, 1) + " deg)";
+    text += '\n';
+  }
+  return text;
+}
+
+bool writeAll(std::vector<std::unique_ptr<meteor_output::ReplacedFile>>& files,
+              std::string& fault) {
+  for (auto& file : files)
+    if (!file->complete()) {
+      fault = "cannot write " + file->error();
+      return false;
+    }
+  for (auto& file : files)
+    if (!file->commit()) {
+      fault = "cannot write " + file->error();
+      return false;
+    }
+  return true;
+}
+
+int run(Options& options) {
+  for (const std::string& report : options.reports)
+    if (const std::string cause = unreadableCause(report); !cause.empty())
+      return fileFault("cannot read " + report + ": " + cause);
+
+  showerid::CatalogueFiles files;
+  files.createMissing = false;
+  files.showerFile = inFolder(options.catalogueDir, files.showerFile);
+  files.correctionFile = inFolder(options.catalogueDir, files.correctionFile);
+  for (const std::string& file : {files.showerFile, files.correctionFile})
+    if (const std::string cause = unreadableCause(file); !cause.empty())
+      return fileFault("cannot read " + file + ": " + cause);
+  const auto catalogue = std::make_unique<showerid::Catalogue>();
+  KeptMessages messages;
+  if (!showerid::readCatalogue(*catalogue, files, messages)) {
+    for (const std::string& line : messages.lines) std::cerr << line << '\n';
+    return fileFault("the shower catalogue (" + files.showerFile + ", " + files.correctionFile +
+                     ") is faulty");
+  }
+
+  radiantmap::MappedReport report;
+  for (const std::string& path : options.reports) {
+    if (!record_io::openExistingForReading(showerid::reportUnit, path))
+      return fileFault("cannot read " + path + ": " + std::strerror(errno));
+    radiantmap::MapWalk walk(report);
+    const showerid::EndKind end = showerid::walkReport(*catalogue, walk, walk);
+    record_io::closeUnit(showerid::reportUnit);
+    if (end == showerid::EndKind::Unreadable)
+      return fileFault("cannot read " + path + ": the report could not be read to its end");
+    walk.finish();
+  }
+
+  // The output folder is made only once every input has been found usable.
+  const fs::path outDir = platform::pathFromUtf8(options.outDir);
+  std::error_code error;
+  fs::create_directories(outDir, error);
+  if (!error && !fs::is_directory(outDir, error))
+    error = std::make_error_code(std::errc::not_a_directory);
+  if (error) return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " +
+                               error.message());
+
+  const radiantmap::MapSettings& settings = options.settings;
+  const radiantmap::MapChoice choice = options.maps == "nights" ? radiantmap::MapChoice::Nights
+                                       : options.maps == "all"  ? radiantmap::MapChoice::All
+                                                                : radiantmap::MapChoice::Both;
+  std::vector<radiantmap::RadiantMap> maps = radiantmap::plannedMaps(report, choice);
+  std::unique_ptr<radiantmap::SkyGrid> grid;
+  try {
+    grid = std::make_unique<radiantmap::SkyGrid>(settings.nside);
+    radiantmap::computeMaps(report, *grid, settings, maps);
+  } catch (const std::bad_alloc&) {
+    return fileFault("not enough memory for " + std::to_string(settings.nullMaps) +
+                     " null maps of nside " + std::to_string(settings.nside));
+  }
+
+  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> outputs;
+  std::string text;
+  auto addFile = [&](const std::string& name) -> meteor_output::ReplacedFile* {
+    outputs.push_back(std::make_unique<meteor_output::ReplacedFile>(outDir / name));
+    return outputs.back()->failed() ? nullptr : outputs.back().get();
+  };
+  meteor_output::ReplacedFile* csv = addFile("radiants.csv");
+  if (csv == nullptr) return fileFault("cannot write " + outputs.back()->error());
+  radiantmap::appendRadiantsHeader(text);
+  for (const radiantmap::RadiantMap& map : maps) radiantmap::appendRadiantRows(text, map);
+  csv->write(text);
+  for (const radiantmap::RadiantMap& map : maps) {
+    meteor_output::ReplacedFile* chart = addFile(radiantmap::radiantChartFileName(map));
+    if (chart == nullptr) return fileFault("cannot write " + outputs.back()->error());
+    text.clear();
+    radiantmap::writeRadiantChart(map, report, *grid, settings, text);
+    chart->write(text);
+  }
+  meteor_output::ReplacedFile* page = addFile("index.html");
+  if (page == nullptr) return fileFault("cannot write " + outputs.back()->error());
+  text.clear();
+  radiantmap::writeIndexPage(maps, report, settings, text);
+  page->write(text);
+  std::string fault;
+  if (!writeAll(outputs, fault)) return fileFault(fault);
+
+  std::size_t peaks = 0;
+  for (const radiantmap::RadiantMap& map : maps) {
+    std::cout << consoleLines(map, report);
+    peaks += map.peaks.size();
+  }
+  std::cout << maps.size() << (maps.size() == 1 ? " map, " : " maps, ") << peaks
+            << (peaks == 1 ? " peak" : " peaks") << " -> "
+            << platform::utf8FromPath(outDir / "index.html") << '\n';
+  return 0;
+}
+
+// A check for CLI11: an empty text for a good value, else what is wrong with it.
+CLI::Validator rangeCheck(double lowest, double highest, bool lowestIncluded,
+                          std::string_view what) {
+  return CLI::Validator(
+      [=](std::string& value) -> std::string {
+        const auto numbers = radiantmap::parseNumberList(value);
+        if (!numbers || numbers->size() != 1) return "not a number: " + value;
+        const double x = numbers->front();
+        if ((lowestIncluded ? x < lowest : x <= lowest) || x > highest)
+          return std::string(what);
+        return {};
+      },
+      "", "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::Utf8Arguments arguments(argc, argv);
+  CLI::App app{"Maps the radiants that the plotted meteors of visual reports show by themselves, "
+               "with the chance that each peak is noise, and names them from the catalogue.",
+               std::string(programName)};
+  Options options;
+  radiantmap::MapSettings& settings = options.settings;
+  const unsigned cores = std::thread::hardware_concurrency();
+  settings.threads = cores == 0 ? 1 : cores;
+
+  const CLI::Validator notEmpty(
+      [](std::string& value) { return value.empty() ? std::string("an empty name") : std::string(); },
+      "", "not empty");
+  app.add_option("-o,--out", options.outDir,
+                 "folder for radiants.csv, the maps and index.html (created when missing)")
+      ->capture_default_str()
+      ->check(notEmpty);
+  app.add_option("-c,--catalogue", options.catalogueDir,
+                 "folder of the shower catalogue roje.tab and roje.kor")
+      ->capture_default_str();
+  app.add_option("--velocities", options.velocities,
+                 "velocities to map, km/s as the catalogue gives them, separated by commas")
+      ->capture_default_str()
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            const auto numbers = radiantmap::parseNumberList(value);
+            if (!numbers) return "not a list of numbers: " + value;
+            for (const double v : *numbers)
+              if (!(v > escapeVelocity) || v > fastestVelocity)
+                return "velocities must lie above 11.2 and at most 75 km/s";
+            return {};
+          },
+          "", ""))
+      ->type_name("LIST");
+  app.add_option("--direction-error", settings.weights.directionError,
+                 "plotting error of a trail's direction, degrees")
+      ->capture_default_str()
+      ->check(rangeCheck(0.0, 60.0, false, "the direction error must lie above 0 and at most 60"));
+  app.add_option("--speed-error", settings.weights.speedError,
+                 "error of a speed estimate, of its natural logarithm")
+      ->capture_default_str()
+      ->check(rangeCheck(0.0, 10.0, false, "the speed error must lie above 0 and at most 10"));
+  app.add_option("--peak-radius", settings.peakRadius, "radius of a radiant's area, degrees")
+      ->capture_default_str()
+      ->check(rangeCheck(0.0, 45.0, false, "the peak radius must lie above 0 and at most 45"));
+  app.add_option("--null-maps", settings.nullMaps, "number K of null maps, 1 to 9999")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 9999).description(""))
+      ->type_name("K");
+  app.add_option("--seed", settings.seed, "seed of the null maps' turns")->capture_default_str();
+  app.add_option("--alpha", settings.alpha, "largest p of a listed peak")
+      ->capture_default_str()
+      ->check(rangeCheck(0.0, 1.0, false, "alpha must lie above 0 and at most 1"));
+  app.add_option("--nside", settings.nside, "HEALPix resolution: 32, 64 or 128")
+      ->capture_default_str()
+      ->check(CLI::IsMember({32, 64, 128}).description(""))
+      ->type_name("32|64|128");
+  app.add_option("--drift", options.drift,
+                 "radiant drift DRA,DDEC, degrees per degree of solar longitude")
+      ->capture_default_str()
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            const auto numbers = radiantmap::parseNumberList(value);
+            if (!numbers || numbers->size() != 2) return "not two numbers DRA,DDEC: " + value;
+            for (const double d : *numbers)
+              if (std::fabs(d) > 10.0) return "a drift must lie within -10 and 10";
+            return {};
+          },
+          "", ""))
+      ->type_name("DRA,DDEC");
+  app.add_option("--maps", options.maps, "maps of the nights, of all nights, or both")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"nights", "all", "both"}).description(""))
+      ->type_name("nights|all|both");
+  app.add_option("--threads", settings.threads, "threads, 1 to 1024 (default: all cores)")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
+  app.add_option("REPORT", options.reports, "observation reports")->required()->check(notEmpty);
+  meteor_cli::addVersionFlag(app);
+  if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
+    return *status;
+  settings.velocities = *radiantmap::parseNumberList(options.velocities);
+  const std::vector<double> drift = *radiantmap::parseNumberList(options.drift);
+  settings.drift = {drift[0], drift[1]};
+  return run(options);
+}

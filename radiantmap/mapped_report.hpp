@@ -1,0 +1,87 @@
+// What radiantmap keeps of its reports: every night with its radiant list, and every meteor that
+// can be traced back, with the trail geometry of the association.  Nights are numbered over all
+// reports in the order read, as showerchart numbers the nights of one report.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/output/text_encoding.hpp"
+#include "common/sphere/sphere.hpp"
+#include "showerid/association/trail_geometry.hpp"
+#include "showerid/report/report_driver.hpp"
+
+namespace radiantmap {
+
+// A meteor of a map: plotted above the horizon with distinct begin and end points.
+struct MappedMeteor {
+  std::int32_t night = 0;            // index into MappedReport::nights
+  std::int32_t meteorNumber = 0;
+  std::int32_t timeSeconds = 0;
+  double speed = 0.0;                // degrees per second as written; 0 for none or a letter
+  double solarLongitude = 0.0;       // degrees, J2000.0; NaN when the night's date is faulty
+  showerid::TrailGeometry trail;     // ends, zenith, midpoint, pole, zM, length
+};
+
+struct NightRadiantMark {
+  std::string code;                  // UTF-8, trimmed
+  double ra = 0.0, dec = 0.0;        // degrees, the radiant of the night
+  sphere::Vector3 direction{};
+};
+
+struct MappedNight {
+  std::int32_t ordinal = 0;          // from 1 over all reports
+  std::string label;                 // the block label, UTF-8, trimmed
+  std::string eveningDate;           // YYYY-MM-DD, empty when the date is faulty
+  std::string locality;
+  std::optional<double> latitude;    // degrees, none without a valid position
+  double centreRa = 0.0, centreDec = 0.0;  // the zenith at the middle of the night's meteors
+  std::vector<NightRadiantMark> radiants;
+  std::int32_t firstMeteor = 0, endMeteor = 0;  // its meteors in MappedReport::meteors
+  std::int32_t checkedMeteors = 0;   // meteor lines that passed the checks
+  std::int32_t faultyLines = 0;
+};
+
+struct MappedReport {
+  std::vector<MappedNight> nights;
+  std::vector<MappedMeteor> meteors;
+};
+
+// The walk of one report through showerid's reader and association; several reports add to
+// the same MappedReport.
+class MapWalk final : public showerid::ReportClient, public showerid::ReportFaultListener {
+ public:
+  explicit MapWalk(MappedReport& report) : report_(report) {}
+
+  void blockOpened(const showerid::BlockHeader& header,
+                   const showerid::BlockValues& block) override;
+  void meteorListOpened(const showerid::BlockValues& block,
+                        const showerid::NightRadiantList& list) override;
+  void meteorDecided(const showerid::MeteorOutcome& outcome) override;
+  void blockFault(const showerid::BlockLabel&, std::string_view) override {}
+  void meteorFault(const showerid::BlockLabel& label, std::int32_t meteorNumber,
+                   std::string_view faultCode) override;
+
+  // Ends the report's last night.
+  void finish();
+
+ private:
+  void endNight();
+
+  MappedReport& report_;
+  meteor_output::TextDecoder decoder_;
+  bool nightOpen_ = false;
+  bool dateValid_ = false;
+  double eveningJulianDate_ = 0.0;   // 0h UT of the evening date
+  double zeroHourSiderealTime_ = 0.0;
+  double firstSiderealTime_ = 0.0, lastSiderealTime_ = 0.0;
+};
+
+// The solar longitude of a meteor seen `timeSeconds` after 0h UT, the time as the report writes
+// it: times before 12:00:00 belong to the morning date, a day after the evening date (as the
+// sidereal time counts them).  `eveningJulianDate` is 0h UT of the evening date.
+double meteorSolarLongitude(double eveningJulianDate, std::int32_t timeSeconds);
+
+}  // namespace radiantmap

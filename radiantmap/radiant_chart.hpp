@@ -1,0 +1,34 @@
+// map-night-001.svg, ..., map-all.svg: a radiant map on the sky chart of showerchart (the same
+// projection around the zenith, stars, constellation figures, grid and horizon): every cell
+// coloured by its largest z over the velocities, the listed peaks marked and numbered with
+// their shower codes, the catalogue radiants of the map's nights as circles with their codes,
+// a title and a legend.  Stand-alone SVG 1.1 in UTF-8.
+#pragma once
+
+#include <string>
+
+#include "common/skychart/sky_chart_frame.hpp"
+#include "radiantmap/map_settings.hpp"
+#include "radiantmap/mapped_report.hpp"
+#include "radiantmap/radiant_maps.hpp"
+#include "radiantmap/sky_grid.hpp"
+
+namespace radiantmap {
+
+struct RadiantChartLayout {
+  double width = 0.0, height = 0.0;
+  skychart::SkyChartFrame sky;
+  bool withHorizon = false;
+  skychart::PixelPoint title, legend;
+};
+
+RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport& report);
+
+// Appends the whole SVG document of `map`.
+void writeRadiantChart(const RadiantMap& map, const MappedReport& report, const SkyGrid& grid,
+                       const MapSettings& settings, std::string& out);
+
+// "map-night-001.svg" for the map "night-001".
+std::string radiantChartFileName(const RadiantMap& map);
+
+}  // namespace radiantmap
