@@ -44,11 +44,7 @@ struct Options {
   std::string svgFolder;
 };
 
-// One line on the standard error stream; the status of a file fault.
-int fileFault(const std::string& message) {
-  std::cerr << programName << ": " << message << '\n';
-  return meteor_cli::fileFaultStatus;
-}
+int fileFault(const std::string& message) { return meteor_cli::fileFault(programName, message); }
 
 // The whole file, or the cause why it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path, std::string& cause) {

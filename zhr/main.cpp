@@ -21,7 +21,7 @@
 #include "common/output/replaced_file.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
-#include "showerid/catalogue/catalogue_loader.hpp"
+#include "showerid/catalogue/catalogue_in_folder.hpp"
 #include "zhr/imo_files.hpp"
 #include "zhr/periods.hpp"
 #include "zhr/profile_chart.hpp"
@@ -43,10 +43,7 @@ struct Options {
   zhr::ProfileSettings profile;
 };
 
-int fileFault(const std::string& message) {
-  std::cerr << programName << ": " << message << '\n';
-  return meteor_cli::fileFaultStatus;
-}
+int fileFault(const std::string& message) { return meteor_cli::fileFault(programName, message); }
 
 std::optional<double> numberOf(std::string_view text) {
   double value = 0.0;
@@ -87,17 +84,6 @@ std::string addGivenR(const std::string& value, zhr::GivenPopulationIndices& giv
   return {};
 }
 
-class KeptMessages final : public showerid::CatalogueMessages {
- public:
-  void message(std::string_view text) override { lines.emplace_back(text); }
-  std::vector<std::string> lines;
-};
-
-std::string inFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder == ".") return name;
-  return platform::utf8FromPath(platform::pathFromUtf8(folder) / name);
-}
-
 struct OutputFile {
   fs::path path;
   std::string bytes;
@@ -133,10 +119,7 @@ int run(const Options& options) {
   if (observations.files[static_cast<std::size_t>(zhr::FileKind::Session)] == 0)
     return fileFault("no session file among the files given");
 
-  showerid::CatalogueFiles files;
-  files.createMissing = false;
-  files.showerFile = inFolder(options.catalogueDir, files.showerFile);
-  files.correctionFile = inFolder(options.catalogueDir, files.correctionFile);
+  const showerid::CatalogueFiles files = showerid::catalogueFilesIn(options.catalogueDir);
   for (const std::string& file : {files.showerFile, files.correctionFile}) {
     std::error_code error;
     const fs::path path = platform::pathFromUtf8(file);
@@ -145,12 +128,8 @@ int run(const Options& options) {
                        (fs::exists(path, error) ? "not a file" : "no such file"));
   }
   const auto catalogue = std::make_unique<showerid::Catalogue>();
-  KeptMessages messages;
-  if (!showerid::readCatalogue(*catalogue, files, messages)) {
-    for (const std::string& text : messages.lines) std::cerr << text << '\n';
-    return fileFault("the shower catalogue (" + files.showerFile + ", " + files.correctionFile +
-                     ") is faulty");
-  }
+  if (const auto fault = showerid::readCatalogueQuietly(*catalogue, files, std::cerr))
+    return fileFault(*fault);
 
   const std::vector<zhr::Period> periods =
       zhr::selectPeriods(observations, *catalogue, options.limits, observations.skips);

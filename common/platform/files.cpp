@@ -206,4 +206,12 @@ bool isFolder(int descriptor) {
   return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+std::string unreadableCause(const std::string& utf8Name) {
+  const int descriptor = openFile(utf8Name.c_str(), FileAccess::Read);
+  if (descriptor < 0) return std::strerror(errno);
+  const bool folder = isFolder(descriptor);
+  close(descriptor);
+  return folder ? std::strerror(EISDIR) : std::string();
+}
+
 }  // namespace platform

@@ -21,6 +21,10 @@ int openFile(const char* utf8Name, FileAccess access);
 
 bool isFolder(int descriptor);
 
+// Empty when `utf8Name` names a file that can be opened for reading and is not a folder; else
+// the cause, as strerror words it.  A program checks its inputs so before it makes anything.
+std::string unreadableCause(const std::string& utf8Name);
+
 // Creates a new file named `prefix` followed by a unique ending, with the permissions an
 // ordinary new file gets; its name goes to `name`.  The descriptor, or -1 with errno set.
 int createUniqueFile(const std::string& prefix, std::string& name);
