@@ -85,14 +85,9 @@ bool makeFolder(const std::string& folder, std::string& cause) {
   return false;
 }
 
-struct OutputFile {
-  fs::path path;
-  std::string bytes;
-};
-
-std::vector<OutputFile> outputFiles(const Options& options,
-                                    const std::vector<popindex::SectionEstimates>& sections) {
-  std::vector<OutputFile> files;
+std::vector<meteor_output::OutputFile> outputFiles(
+    const Options& options, const std::vector<popindex::SectionEstimates>& sections) {
+  std::vector<meteor_output::OutputFile> files;
   if (!options.csvPath.empty())
     files.push_back({platform::pathFromUtf8(options.csvPath), popindex::csvReport(sections)});
   if (options.svgFolder.empty()) return files;
@@ -102,21 +97,6 @@ std::vector<OutputFile> outputFiles(const Options& options,
                      popindex::sectionChart(section)});
   }
   return files;
-}
-
-// Writes every file under a temporary name first and renames them only when all were written,
-// so that a fault leaves none of them half-written.  The cause of the first fault, or empty.
-std::string writeAll(const std::vector<OutputFile>& files) {
-  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> written;
-  for (const OutputFile& file : files) {
-    written.push_back(std::make_unique<meteor_output::ReplacedFile>(file.path));
-    written.back()->write(file.bytes);
-    if (written.back()->failed()) return written.back()->error();
-  }
-  for (const auto& file : written) {
-    if (!file->commit()) return file->error();
-  }
-  return {};
 }
 
 int run(const Options& options) {
@@ -131,7 +111,7 @@ int run(const Options& options) {
 
   if (!options.svgFolder.empty() && !makeFolder(options.svgFolder, cause))
     return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
-  const std::string writeFault = writeAll(outputFiles(options, sections));
+  const std::string writeFault = meteor_output::writeAll(outputFiles(options, sections));
   if (!writeFault.empty()) return fileFault(writeFault);
 
   std::cout << popindex::consoleReport(sections);

@@ -92,21 +92,6 @@ std::string consoleLines(const radiantmap::RadiantMap& map,
   return text;
 }
 
-bool writeAll(std::vector<std::unique_ptr<meteor_output::ReplacedFile>>& files,
-              std::string& fault) {
-  for (auto& file : files)
-    if (!file->complete()) {
-      fault = "cannot write " + file->error();
-      return false;
-    }
-  for (auto& file : files)
-    if (!file->commit()) {
-      fault = "cannot write " + file->error();
-      return false;
-    }
-  return true;
-}
-
 int run(Options& options) {
   for (const std::string& report : options.reports)
     if (const std::string cause = platform::unreadableCause(report); !cause.empty())
@@ -178,8 +163,8 @@ int run(Options& options) {
   text.clear();
   radiantmap::writeIndexPage(maps, report, settings, text);
   page->write(text);
-  std::string fault;
-  if (!writeAll(outputs, fault)) return fileFault(fault);
+  if (const std::string fault = meteor_output::replaceAll(outputs); !fault.empty())
+    return fileFault("cannot write " + fault);
 
   std::size_t peaks = 0;
   for (const radiantmap::RadiantMap& map : maps) {

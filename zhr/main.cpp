@@ -84,27 +84,6 @@ std::string addGivenR(const std::string& value, zhr::GivenPopulationIndices& giv
   return {};
 }
 
-struct OutputFile {
-  fs::path path;
-  std::string bytes;
-};
-
-// Every file under a temporary name first, renamed only when all were written: a fault leaves
-// none of them half-written.  The cause of the first fault, or empty.
-std::string writeAll(const std::vector<OutputFile>& files) {
-  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> written;
-  for (const OutputFile& file : files) {
-    written.push_back(std::make_unique<meteor_output::ReplacedFile>(file.path));
-    written.back()->write(file.bytes);
-    if (written.back()->failed()) return written.back()->error();
-  }
-  for (const auto& file : written)
-    if (!file->complete()) return file->error();
-  for (const auto& file : written)
-    if (!file->commit()) return file->error();
-  return {};
-}
-
 int run(const Options& options) {
   zhr::ShowerChoice choice;
   choice.codes = options.profile.showers;
@@ -136,7 +115,7 @@ int run(const Options& options) {
   const std::vector<zhr::ShowerProfile> showers =
       zhr::profileShowers(observations, *catalogue, periods, options.profile);
 
-  std::vector<OutputFile> outputs;
+  std::vector<meteor_output::OutputFile> outputs;
   if (!options.csvPath.empty())
     outputs.push_back({platform::pathFromUtf8(options.csvPath), zhr::csvReport(showers)});
   if (!options.svgFolder.empty()) {
@@ -152,7 +131,7 @@ int run(const Options& options) {
           outputs.push_back({folder / zhr::chartFileName(shower, profile),
                              zhr::profileChart(shower, profile)});
   }
-  if (const std::string fault = writeAll(outputs); !fault.empty())
+  if (const std::string fault = meteor_output::writeAll(outputs); !fault.empty())
     return fileFault("cannot write " + fault);
 
   std::cout << zhr::consoleReport(showers, observations.skips);
