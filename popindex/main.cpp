@@ -138,10 +138,7 @@ int main(int argc, char** argv) {
           ->type_name("L")
           ->check(CLI::Validator(
               [](std::string& value) {
-                double number = 0.0;
-                const char* end = value.data() + value.size();
-                const auto result = platform::fromChars(value.data(), end, number);
-                if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number))
+                if (!platform::finiteNumber(value))
                   return std::string("the limiting magnitude must be a number");
                 return std::string();
               },

@@ -7,7 +7,6 @@
 // or written or is none of the three kinds, no rate file or no session file, a faulty
 // catalogue; 2 a usage error.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -19,6 +18,7 @@
 
 #include "common/cli/command_line.hpp"
 #include "common/output/replaced_file.hpp"
+#include "common/platform/decimal_conversion.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
 #include "showerid/catalogue/catalogue_in_folder.hpp"
@@ -45,21 +45,12 @@ struct Options {
 
 int fileFault(const std::string& message) { return meteor_cli::fileFault(programName, message); }
 
-std::optional<double> numberOf(std::string_view text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
-
 // A validator: a finite number for which `accepts` holds, else the message `what`.
 template <typename Accepts>
 CLI::Validator numberThat(Accepts accepts, std::string what) {
   return CLI::Validator(
       [accepts, what](std::string& value) {
-        const std::optional<double> number = numberOf(value);
+        const std::optional<double> number = platform::finiteNumber(value);
         if (!number || !accepts(*number)) return what;
         return std::string();
       },
@@ -73,7 +64,7 @@ std::string addGivenR(const std::string& value, zhr::GivenPopulationIndices& giv
   const std::size_t equals = value.find('=');
   const std::string code = equals == std::string::npos ? std::string() : value.substr(0, equals);
   const std::optional<double> r =
-      numberOf(equals == std::string::npos ? value : std::string_view(value).substr(equals + 1));
+      platform::finiteNumber(equals == std::string::npos ? value : std::string_view(value).substr(equals + 1));
   if (!r || !validPopulationIndex(*r) || (equals != std::string::npos && code.empty()))
     return "--r takes R or CODE=R with R a number above 1 and at most 10: " + value;
   if (code.empty()) {
