@@ -43,7 +43,8 @@ TEST(AppendIndexPageStart, TitleWidthAndTheRulesOfThePage) {
             0u)
       << out;
   EXPECT_NE(out.find("max-width:1260px;"), std::string::npos) << out;
-  const std::string end = "td.n{text-align:right}\n</style>\n</head>\n<body>\n<h1>Radiant maps</h1>\n";
+  const std::string end =
+      "td.n{text-align:right}\n</style>\n</head>\n<body>\n<h1>Radiant maps</h1>\n";
   ASSERT_GE(out.size(), end.size());
   EXPECT_EQ(out.substr(out.size() - end.size()), end);
 }
