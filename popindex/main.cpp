@@ -76,15 +76,6 @@ std::string faultText(const std::string& path, const popindex::TablesFault& faul
   return text + fault.what;
 }
 
-bool makeFolder(const std::string& folder, std::string& cause) {
-  std::error_code error;
-  const fs::path path = platform::pathFromUtf8(folder);
-  fs::create_directories(path, error);
-  if (!error && fs::is_directory(path, error)) return true;
-  cause = error ? error.message() : std::strerror(ENOTDIR);
-  return false;
-}
-
 std::vector<meteor_output::OutputFile> outputFiles(
     const Options& options, const std::vector<popindex::SectionEstimates>& sections) {
   std::vector<meteor_output::OutputFile> files;
@@ -109,8 +100,10 @@ int run(const Options& options) {
   const std::vector<popindex::SectionEstimates> sections =
       popindex::estimateSections(reading.sections, options.limitingMagnitude);
 
-  if (!options.svgFolder.empty() && !makeFolder(options.svgFolder, cause))
-    return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
+  if (!options.svgFolder.empty()) {
+    cause = platform::makeFolders(platform::pathFromUtf8(options.svgFolder));
+    if (!cause.empty()) return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
+  }
   const std::string writeFault = meteor_output::writeAll(outputFiles(options, sections));
   if (!writeFault.empty()) return fileFault(writeFault);
 

@@ -77,12 +77,8 @@ int run(const Options& options) {
 
   // The output folder is made only once every input has been found usable.
   const fs::path outDir = platform::pathFromUtf8(options.outDir);
-  std::error_code error;
-  fs::create_directories(outDir, error);
-  if (!error && !fs::is_directory(outDir, error))
-    error = std::make_error_code(std::errc::not_a_directory);
-  if (error) return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " +
-                               error.message());
+  if (const std::string cause = platform::makeFolders(outDir); !cause.empty())
+    return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " + cause);
 
   meteor_output::ReplacedFile csv(outDir / "associations.csv");
   meteor_output::ReplacedFile page(outDir / "index.html");

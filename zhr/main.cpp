@@ -19,6 +19,7 @@
 #include "common/cli/command_line.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/decimal_conversion.hpp"
+#include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
 #include "showerid/catalogue/catalogue_in_folder.hpp"
@@ -110,12 +111,9 @@ int run(const Options& options) {
   if (!options.csvPath.empty())
     outputs.push_back({platform::pathFromUtf8(options.csvPath), zhr::csvReport(showers)});
   if (!options.svgFolder.empty()) {
-    std::error_code error;
     const fs::path folder = platform::pathFromUtf8(options.svgFolder);
-    fs::create_directories(folder, error);
-    if (!error && !fs::is_directory(folder, error))
-      error = std::make_error_code(std::errc::not_a_directory);
-    if (error) return fileFault(options.svgFolder + ": cannot make the folder: " + error.message());
+    if (const std::string cause = platform::makeFolders(folder); !cause.empty())
+      return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
     for (const zhr::ShowerProfile& shower : showers)
       for (const zhr::ReturnProfile& profile : shower.returns)
         if (!profile.bins.empty())

@@ -151,6 +151,16 @@ TEST_F(FilesTest, UnreadableCauseNamesWhatStandsInTheWay) {
   }
 }
 
+TEST_F(FilesTest, MakeFoldersMakesTheWholePathOrTellsWhatIsInTheWay) {
+  EXPECT_EQ(makeFolders(folder_ / "charts" / "2024"), "");
+  EXPECT_TRUE(fs::is_directory(folder_ / "charts" / "2024"));
+  EXPECT_EQ(makeFolders(folder_ / "charts"), "");  // one that stands already
+  write(named("report.txt"), "a file, not a folder");
+  EXPECT_EQ(makeFolders(folder_ / "report.txt"), std::strerror(ENOTDIR));
+  EXPECT_EQ(makeFolders(folder_ / "report.txt" / "charts"), std::strerror(ENOTDIR));
+  EXPECT_EQ(read(named("report.txt")), "a file, not a folder");
+}
+
 TEST_F(FilesTest, UniqueFilesHaveNamesOfTheirOwn) {
   const std::string prefix = named("index.html.tmp-");
   std::set<std::string> names;
