@@ -32,10 +32,10 @@ constexpr double groupShare = 0.78;  // of a magnitude's band, the rest is the g
 constexpr double lowestAxisCount = 0.1;
 constexpr std::size_t noteLineCharacters = 96;
 
-constexpr std::string_view fontFamily = "DejaVu Sans, Verdana, Arial, sans-serif";
-constexpr std::string_view inkColour = "#222222";
-constexpr std::string_view softInkColour = "#555555";
-constexpr std::string_view gridColour = "#d9d9d9";
+using meteor_output::chartFontFamily;
+using meteor_output::gridColour;
+using meteor_output::inkColour;
+using meteor_output::softInkColour;
 constexpr std::string_view sporadicCode = "SPO";
 
 // A shower drawn in the chart.
@@ -405,7 +405,7 @@ std::string sectionChart(const SectionEstimates& section) {
   out += ' ';
   appendSvgNumber(out, height);
   out += "\" font-family=\"";
-  out += fontFamily;
+  out += chartFontFamily;
   out += "\" fill=\"";
   out += inkColour;
   out += "\">\n";

@@ -29,10 +29,10 @@ constexpr double plotTop = 120.0;
 constexpr double plotBottom = 470.0;
 constexpr std::size_t mostTicks = 10;
 
-constexpr std::string_view fontFamily = "DejaVu Sans, Verdana, Arial, sans-serif";
-constexpr std::string_view inkColour = "#222222";
-constexpr std::string_view softInkColour = "#555555";
-constexpr std::string_view gridColour = "#d9d9d9";
+using meteor_output::chartFontFamily;
+using meteor_output::gridColour;
+using meteor_output::inkColour;
+using meteor_output::softInkColour;
 
 constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -238,7 +238,7 @@ std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profi
   appendSvgNumber(out, chartWidth);
   out += ' ';
   appendSvgNumber(out, chartHeight);
-  out += "\" font-family=\"" + std::string(fontFamily) + "\">\n";
+  out += "\" font-family=\"" + std::string(chartFontFamily) + "\">\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   text(out, plotLeft, 30, "start", inkColour, 18,
        shower.code + " " + std::to_string(profile.year) + ": Zenithal Hourly Rate");

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/output/decimal_text.hpp"
+#include "common/output/palette.hpp"
 #include "common/skychart/svg_writing.hpp"
 
 namespace skychart {
@@ -43,7 +44,9 @@ void appendSheetStart(std::string& out, const ChartSheet& sheet) {
   meteor_output::appendInteger(out, static_cast<std::int32_t>(sheet.width));
   out += ' ';
   meteor_output::appendInteger(out, static_cast<std::int32_t>(sheet.height));
-  out += "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n";
+  out += "\" font-family=\"";
+  out += meteor_output::chartFontFamily;
+  out += "\">\n";
 }
 
 void appendSkyGroupStart(std::string& out, const ChartSheet& sheet) {
