@@ -97,12 +97,8 @@ int run(Options& options) {
     if (const std::string cause = platform::unreadableCause(report); !cause.empty())
       return fileFault("cannot read " + report + ": " + cause);
 
-  const showerid::CatalogueFiles files = showerid::catalogueFilesIn(options.catalogueDir);
-  for (const std::string& file : {files.showerFile, files.correctionFile})
-    if (const std::string cause = platform::unreadableCause(file); !cause.empty())
-      return fileFault("cannot read " + file + ": " + cause);
   const auto catalogue = std::make_unique<showerid::Catalogue>();
-  if (const auto fault = showerid::readCatalogueQuietly(*catalogue, files, std::cerr))
+  if (const auto fault = showerid::readCatalogueIn(options.catalogueDir, *catalogue, std::cerr))
     return fileFault(*fault);
 
   radiantmap::MappedReport report;

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
 
 namespace showerid {
@@ -38,6 +39,15 @@ std::optional<std::string> readCatalogueQuietly(Catalogue& catalogue, const Cata
   if (readCatalogue(catalogue, files, messages)) return std::nullopt;
   for (const std::string& line : messages.lines) faultLines << line << '\n';
   return "the shower catalogue (" + files.showerFile + ", " + files.correctionFile + ") is faulty";
+}
+
+std::optional<std::string> readCatalogueIn(const std::string& folder, Catalogue& catalogue,
+                                           std::ostream& faultLines) {
+  const CatalogueFiles files = catalogueFilesIn(folder);
+  for (const std::string& file : {files.showerFile, files.correctionFile})
+    if (const std::string cause = platform::unreadableCause(file); !cause.empty())
+      return "cannot read " + file + ": " + cause;
+  return readCatalogueQuietly(catalogue, files, faultLines);
 }
 
 }  // namespace showerid

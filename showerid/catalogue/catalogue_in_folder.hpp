@@ -21,4 +21,10 @@ CatalogueFiles catalogueFilesIn(const std::string& folder);
 std::optional<std::string> readCatalogueQuietly(Catalogue& catalogue, const CatalogueFiles& files,
                                                 std::ostream& faultLines);
 
+// Both files of `folder` checked as readable files, then read as readCatalogueQuietly reads them.
+// Nothing when the catalogue is valid; else the fault: "cannot read roje.tab: No such file or
+// directory", or the faulty catalogue's.
+std::optional<std::string> readCatalogueIn(const std::string& folder, Catalogue& catalogue,
+                                           std::ostream& faultLines);
+
 }  // namespace showerid

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -62,6 +64,25 @@ TEST(ReadCatalogueQuietly, AFaultyCatalogueShowsTheLoadersLinesAndNamesBothFiles
                         ") is faulty");
   EXPECT_EQ(lines.str().rfind(" Inicializace dat roju\n", 0), 0u) << lines.str();
   EXPECT_GT(lines.str().size(), std::string(" Inicializace dat roju\n").size());
+}
+
+TEST(ReadCatalogueIn, AMissingFileIsNamedBeforeAnythingIsRead) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("catalogue_in_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path fixture = fs::path(METEOR_SOURCE_DIR) / "tests/programs/fixtures/catalogue";
+  fs::copy_file(fixture / "roje.tab", folder / "roje.tab");
+  const auto catalogue = std::make_unique<Catalogue>();
+  std::ostringstream lines;
+  const std::optional<std::string> missing = readCatalogueIn(folder.string(), *catalogue, lines);
+  fs::copy_file(fixture / "roje.kor", folder / "roje.kor");
+  const std::optional<std::string> whole = readCatalogueIn(folder.string(), *catalogue, lines);
+  fs::remove_all(folder);
+  EXPECT_EQ(missing, "cannot read " + (folder / "roje.kor").string() + ": " +
+                         std::strerror(ENOENT));
+  EXPECT_EQ(whole, std::nullopt);
+  EXPECT_EQ(lines.str(), "");
 }
 
 }  // namespace
