@@ -44,11 +44,7 @@ struct Options {
   std::string svgFolder;
 };
 
-// One line on the standard error stream; the status of a file fault.
-int fileFault(const std::string& message) {
-  std::cerr << programName << ": " << message << '\n';
-  return meteor_cli::fileFaultStatus;
-}
+int fileFault(const std::string& message) { return meteor_cli::fileFault(programName, message); }
 
 // The whole file, or the cause why it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path, std::string& cause) {
@@ -80,23 +76,9 @@ std::string faultText(const std::string& path, const popindex::TablesFault& faul
   return text + fault.what;
 }
 
-bool makeFolder(const std::string& folder, std::string& cause) {
-  std::error_code error;
-  const fs::path path = platform::pathFromUtf8(folder);
-  fs::create_directories(path, error);
-  if (!error && fs::is_directory(path, error)) return true;
-  cause = error ? error.message() : std::strerror(ENOTDIR);
-  return false;
-}
-
-struct OutputFile {
-  fs::path path;
-  std::string bytes;
-};
-
-std::vector<OutputFile> outputFiles(const Options& options,
-                                    const std::vector<popindex::SectionEstimates>& sections) {
-  std::vector<OutputFile> files;
+std::vector<meteor_output::OutputFile> outputFiles(
+    const Options& options, const std::vector<popindex::SectionEstimates>& sections) {
+  std::vector<meteor_output::OutputFile> files;
   if (!options.csvPath.empty())
     files.push_back({platform::pathFromUtf8(options.csvPath), popindex::csvReport(sections)});
   if (options.svgFolder.empty()) return files;
@@ -106,21 +88,6 @@ std::vector<OutputFile> outputFiles(const Options& options,
                      popindex::sectionChart(section)});
   }
   return files;
-}
-
-// Writes every file under a temporary name first and renames them only when all were written,
-// so that a fault leaves none of them half-written.  The cause of the first fault, or empty.
-std::string writeAll(const std::vector<OutputFile>& files) {
-  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> written;
-  for (const OutputFile& file : files) {
-    written.push_back(std::make_unique<meteor_output::ReplacedFile>(file.path));
-    written.back()->write(file.bytes);
-    if (written.back()->failed()) return written.back()->error();
-  }
-  for (const auto& file : written) {
-    if (!file->commit()) return file->error();
-  }
-  return {};
 }
 
 int run(const Options& options) {
@@ -133,9 +100,11 @@ int run(const Options& options) {
   const std::vector<popindex::SectionEstimates> sections =
       popindex::estimateSections(reading.sections, options.limitingMagnitude);
 
-  if (!options.svgFolder.empty() && !makeFolder(options.svgFolder, cause))
-    return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
-  const std::string writeFault = writeAll(outputFiles(options, sections));
+  if (!options.svgFolder.empty()) {
+    cause = platform::makeFolders(platform::pathFromUtf8(options.svgFolder));
+    if (!cause.empty()) return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
+  }
+  const std::string writeFault = meteor_output::writeAll(outputFiles(options, sections));
   if (!writeFault.empty()) return fileFault(writeFault);
 
   std::cout << popindex::consoleReport(sections);
@@ -162,10 +131,7 @@ int main(int argc, char** argv) {
           ->type_name("L")
           ->check(CLI::Validator(
               [](std::string& value) {
-                double number = 0.0;
-                const char* end = value.data() + value.size();
-                const auto result = platform::fromChars(value.data(), end, number);
-                if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number))
+                if (!platform::finiteNumber(value))
                   return std::string("the limiting magnitude must be a number");
                 return std::string();
               },

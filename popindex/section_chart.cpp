@@ -16,6 +16,7 @@
 namespace popindex {
 namespace {
 
+using meteor_output::appendNumberAttribute;
 using meteor_output::appendSvgNumber;
 using meteor_output::appendXmlEscaped;
 
@@ -31,10 +32,10 @@ constexpr double groupShare = 0.78;  // of a magnitude's band, the rest is the g
 constexpr double lowestAxisCount = 0.1;
 constexpr std::size_t noteLineCharacters = 96;
 
-constexpr std::string_view fontFamily = "DejaVu Sans, Verdana, Arial, sans-serif";
-constexpr std::string_view inkColour = "#222222";
-constexpr std::string_view softInkColour = "#555555";
-constexpr std::string_view gridColour = "#d9d9d9";
+using meteor_output::chartFontFamily;
+using meteor_output::gridColour;
+using meteor_output::inkColour;
+using meteor_output::softInkColour;
 constexpr std::string_view sporadicCode = "SPO";
 
 // A shower drawn in the chart.
@@ -112,20 +113,12 @@ Axes chooseAxes(const SectionEstimates& section, const std::vector<DrawnShower>&
   return axes;
 }
 
-void appendAttribute(std::string& out, std::string_view name, double value) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  appendSvgNumber(out, value);
-  out += '"';
-}
-
 // Blanks in title lines and the legend are kept as written.
 void appendText(std::string& out, double x, double y, std::string_view attributes,
                 std::string_view text) {
   out += "<text xml:space=\"preserve\"";
-  appendAttribute(out, "x", x);
-  appendAttribute(out, "y", y);
+  appendNumberAttribute(out, "x", x);
+  appendNumberAttribute(out, "y", y);
   if (!attributes.empty()) {
     out += ' ';
     out += attributes;
@@ -138,10 +131,10 @@ void appendText(std::string& out, double x, double y, std::string_view attribute
 void appendLine(std::string& out, double x1, double y1, double x2, double y2,
                 std::string_view colour, std::string_view extra = {}) {
   out += "<line";
-  appendAttribute(out, "x1", x1);
-  appendAttribute(out, "y1", y1);
-  appendAttribute(out, "x2", x2);
-  appendAttribute(out, "y2", y2);
+  appendNumberAttribute(out, "x1", x1);
+  appendNumberAttribute(out, "y1", y1);
+  appendNumberAttribute(out, "x2", x2);
+  appendNumberAttribute(out, "y2", y2);
   out += " stroke=\"";
   out += colour;
   out += '"';
@@ -201,7 +194,7 @@ void appendCountAxis(std::string& out, const Axes& axes) {
   }
   const double middle = 0.5 * (plotTop + plotBottom);
   out += "<text x=\"22\"";
-  appendAttribute(out, "y", middle);
+  appendNumberAttribute(out, "y", middle);
   out += " font-size=\"13\" text-anchor=\"middle\" transform=\"rotate(-90 22 ";
   appendSvgNumber(out, middle);
   out += ")\">meteors</text>\n";
@@ -241,10 +234,10 @@ void appendBars(std::string& out, const Axes& axes, const std::vector<DrawnShowe
       const double top = axes.countY(n);
       const bool used = isModelMagnitude(limitingMagnitude, magnitudes[column]);
       out += "<rect";
-      appendAttribute(out, "x", left + 0.5 * gap);
-      appendAttribute(out, "y", top);
-      appendAttribute(out, "width", barWidth - gap);
-      appendAttribute(out, "height", plotBottom - top);
+      appendNumberAttribute(out, "x", left + 0.5 * gap);
+      appendNumberAttribute(out, "y", top);
+      appendNumberAttribute(out, "width", barWidth - gap);
+      appendNumberAttribute(out, "height", plotBottom - top);
       out += " stroke=\"";
       out += drawn[s].colour;
       out += used ? "\" fill=\"" : "\" fill=\"none\" stroke-dasharray=\"4 3";
@@ -279,8 +272,8 @@ void appendModel(std::string& out, const Axes& axes, const DrawnShower& shower, 
   for (const auto& point : points) {
     if (!point) continue;
     out += "<circle";
-    appendAttribute(out, "cx", point->first);
-    appendAttribute(out, "cy", point->second);
+    appendNumberAttribute(out, "cx", point->first);
+    appendNumberAttribute(out, "cy", point->second);
     out += " r=\"4\" fill=\"";
     out += shower.colour;
     out += "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n";
@@ -299,8 +292,8 @@ std::string legendText(const DrawnShower& shower) {
 double appendShowerLegend(std::string& out, const std::vector<DrawnShower>& drawn, double y) {
   for (const DrawnShower& shower : drawn) {
     out += "<rect";
-    appendAttribute(out, "x", plotLeft);
-    appendAttribute(out, "y", y - 11);
+    appendNumberAttribute(out, "x", plotLeft);
+    appendNumberAttribute(out, "y", y - 11);
     out += " width=\"14\" height=\"13\" fill=\"";
     out += shower.colour;
     out += "\" fill-opacity=\"0.35\" stroke=\"";
@@ -309,8 +302,8 @@ double appendShowerLegend(std::string& out, const std::vector<DrawnShower>& draw
     appendLine(out, plotLeft + 20, y - 4.5, plotLeft + 46, y - 4.5, shower.colour,
                "stroke-width=\"2\"");
     out += "<circle";
-    appendAttribute(out, "cx", plotLeft + 33);
-    appendAttribute(out, "cy", y - 4.5);
+    appendNumberAttribute(out, "cx", plotLeft + 33);
+    appendNumberAttribute(out, "cy", y - 4.5);
     out += " r=\"4\" fill=\"";
     out += shower.colour;
     out += "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n";
@@ -405,14 +398,14 @@ std::string sectionChart(const SectionEstimates& section) {
 
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
-  appendAttribute(out, "width", chartWidth);
-  appendAttribute(out, "height", height);
+  appendNumberAttribute(out, "width", chartWidth);
+  appendNumberAttribute(out, "height", height);
   out += " viewBox=\"0 0 ";
   appendSvgNumber(out, chartWidth);
   out += ' ';
   appendSvgNumber(out, height);
   out += "\" font-family=\"";
-  out += fontFamily;
+  out += chartFontFamily;
   out += "\" fill=\"";
   out += inkColour;
   out += "\">\n";

@@ -4,6 +4,8 @@
 
 #include "common/output/decimal_text.hpp"
 #include "common/output/escape.hpp"
+#include "common/output/index_page.hpp"
+#include "common/skychart/sky_background.hpp"
 #include "radiantmap/number_text.hpp"
 #include "radiantmap/radiant_chart.hpp"
 
@@ -67,24 +69,13 @@ void appendPeakTable(std::string& out, const RadiantMap& map) {
 void appendMapSection(std::string& out, const RadiantMap& map, const MappedReport& report) {
   out += "<section id=\"";
   out += map.name;
-  out += "\">\n<h2>";
+  out += "\">\n";
   if (map.allNights) {
-    out += "All nights";
+    out += "<h2>All nights</h2>\n<p class=\"site\">";
   } else {
     const MappedNight& night = report.nights[static_cast<std::size_t>(map.nights.front())];
-    out += "Night ";
-    appendInteger(out, night.ordinal);
-    out += ": ";
-    appendXmlEscaped(out, night.label);
-  }
-  out += "</h2>\n<p class=\"site\">";
-  if (!map.allNights) {
-    const MappedNight& night = report.nights[static_cast<std::size_t>(map.nights.front())];
-    out += night.eveningDate.empty() ? std::string("no valid date")
-                                     : "evening of " + night.eveningDate;
-    out += " &middot; ";
-    appendXmlEscaped(out, night.locality);
-    out += " &middot; ";
+    meteor_output::appendNightHeading(out, night.ordinal, night.label, night.eveningDate,
+                                      night.locality);
   }
   appendInteger(out, map.usedMeteors);
   out += " meteors traced back, ";
@@ -108,22 +99,9 @@ void appendMapSection(std::string& out, const RadiantMap& map, const MappedRepor
 
 void writeIndexPage(const std::vector<RadiantMap>& maps, const MappedReport& report,
                     const MapSettings& settings, std::string& out) {
+  meteor_output::appendIndexPageStart(out, "Radiant maps", 1260, "td.n{text-align:right}\n");
   out +=
-      "<!DOCTYPE html>\n"
-      "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<title>Radiant maps</title>\n"
-      "<style>\n"
-      "body{font-family:'DejaVu Sans',Verdana,sans-serif;margin:24px auto;max-width:1260px;"
-      "color:#1b1b1b;background:#fff}\n"
-      "h1{font-size:1.6em}h2{font-size:1.25em;margin:0 0 4px}\n"
-      "section{border-top:1px solid #bbb;padding:16px 0}\n"
-      ".site{color:#444;margin:0 0 10px}\n"
-      ".chart{display:block;max-width:100%;height:auto}\n"
-      "table{border-collapse:collapse;margin-top:10px}\n"
-      "td,th{padding:2px 12px 2px 4px;text-align:left}th{border-bottom:1px solid #999}\n"
-      "td.n{text-align:right}\n"
-      "</style>\n</head>\n<body>\n"
-      "<h1>Radiant maps</h1>\n<p>Where the plotted meteors, traced back along their trails, meet "
+      "<p>Where the plotted meteors, traced back along their trails, meet "
       "more often than trails turned at random would. Peaks listed with p &le; ";
   appendDecimal(out, settings.alpha, 3);
   out += ", the chance that noise alone makes a peak as strong anywhere on the sky at any of the "
@@ -140,8 +118,9 @@ void writeIndexPage(const std::vector<RadiantMap>& maps, const MappedReport& rep
   for (const RadiantMap& map : maps) appendMapSection(out, map, report);
   out += "<p class=\"site\">Sky cells: HEALPix (nside ";
   appendInteger(out, settings.nside);
-  out += "). Stars and constellation figures: d3-celestial by Olaf Frohn (BSD 3-clause licence), "
-         "star positions of the Hipparcos catalogue.</p>\n</body>\n</html>\n";
+  out += "). ";
+  out += skychart::skyDataCredit;
+  out += "</p>\n</body>\n</html>\n";
 }
 
 }  // namespace radiantmap

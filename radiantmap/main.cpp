@@ -6,8 +6,6 @@
 // and maps, for each night and for all nights, where the meteors' trails traced back meet more
 // often than the same trails turned at random; writes into DIR radiants.csv, map-*.svg and
 // index.html.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -34,7 +32,7 @@
 #include "radiantmap/radiant_maps.hpp"
 #include "radiantmap/radiants_table.hpp"
 #include "radiantmap/sky_grid.hpp"
-#include "showerid/catalogue/catalogue_loader.hpp"
+#include "showerid/catalogue/catalogue_in_folder.hpp"
 #include "showerid/report/report_driver.hpp"
 #include "showerid/units.hpp"
 
@@ -46,30 +44,7 @@ constexpr std::string_view programName = "radiantmap";
 constexpr double escapeVelocity = 11.2;  // km/s: a meteor is at least this fast
 constexpr double fastestVelocity = 75.0;
 
-int fileFault(const std::string& message) {
-  std::cerr << programName << ": " << message << '\n';
-  return meteor_cli::fileFaultStatus;
-}
-
-// Empty when `path` names a regular file that can be opened for reading; else the cause.
-std::string unreadableCause(const std::string& path) {
-  const int descriptor = platform::openFile(path.c_str(), platform::FileAccess::Read);
-  if (descriptor < 0) return std::strerror(errno);
-  const bool isFolder = platform::isFolder(descriptor);
-  close(descriptor);
-  return isFolder ? std::strerror(EISDIR) : std::string();
-}
-
-class KeptMessages final : public showerid::CatalogueMessages {
- public:
-  void message(std::string_view text) override { lines.emplace_back(text); }
-  std::vector<std::string> lines;
-};
-
-std::string inFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder == ".") return name;
-  return platform::utf8FromPath(platform::pathFromUtf8(folder) / name);
-}
+int fileFault(const std::string& message) { return meteor_cli::fileFault(programName, message); }
 
 struct Options {
   std::vector<std::string> reports;
@@ -117,40 +92,14 @@ std::string consoleLines(const radiantmap::RadiantMap& map,
   return text;
 }
 
-bool writeAll(std::vector<std::unique_ptr<meteor_output::ReplacedFile>>& files,
-              std::string& fault) {
-  for (auto& file : files)
-    if (!file->complete()) {
-      fault = "cannot write " + file->error();
-      return false;
-    }
-  for (auto& file : files)
-    if (!file->commit()) {
-      fault = "cannot write " + file->error();
-      return false;
-    }
-  return true;
-}
-
 int run(Options& options) {
   for (const std::string& report : options.reports)
-    if (const std::string cause = unreadableCause(report); !cause.empty())
+    if (const std::string cause = platform::unreadableCause(report); !cause.empty())
       return fileFault("cannot read " + report + ": " + cause);
 
-  showerid::CatalogueFiles files;
-  files.createMissing = false;
-  files.showerFile = inFolder(options.catalogueDir, files.showerFile);
-  files.correctionFile = inFolder(options.catalogueDir, files.correctionFile);
-  for (const std::string& file : {files.showerFile, files.correctionFile})
-    if (const std::string cause = unreadableCause(file); !cause.empty())
-      return fileFault("cannot read " + file + ": " + cause);
   const auto catalogue = std::make_unique<showerid::Catalogue>();
-  KeptMessages messages;
-  if (!showerid::readCatalogue(*catalogue, files, messages)) {
-    for (const std::string& line : messages.lines) std::cerr << line << '\n';
-    return fileFault("the shower catalogue (" + files.showerFile + ", " + files.correctionFile +
-                     ") is faulty");
-  }
+  if (const auto fault = showerid::readCatalogueIn(options.catalogueDir, *catalogue, std::cerr))
+    return fileFault(*fault);
 
   radiantmap::MappedReport report;
   for (const std::string& path : options.reports) {
@@ -166,12 +115,8 @@ int run(Options& options) {
 
   // The output folder is made only once every input has been found usable.
   const fs::path outDir = platform::pathFromUtf8(options.outDir);
-  std::error_code error;
-  fs::create_directories(outDir, error);
-  if (!error && !fs::is_directory(outDir, error))
-    error = std::make_error_code(std::errc::not_a_directory);
-  if (error) return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " +
-                               error.message());
+  if (const std::string cause = platform::makeFolders(outDir); !cause.empty())
+    return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " + cause);
 
   const radiantmap::MapSettings& settings = options.settings;
   const radiantmap::MapChoice choice = options.maps == "nights" ? radiantmap::MapChoice::Nights
@@ -210,8 +155,8 @@ int run(Options& options) {
   text.clear();
   radiantmap::writeIndexPage(maps, report, settings, text);
   page->write(text);
-  std::string fault;
-  if (!writeAll(outputs, fault)) return fileFault(fault);
+  if (const std::string fault = meteor_output::replaceAll(outputs); !fault.empty())
+    return fileFault("cannot write " + fault);
 
   std::size_t peaks = 0;
   for (const radiantmap::RadiantMap& map : maps) {

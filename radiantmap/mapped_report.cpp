@@ -5,6 +5,7 @@
 
 #include "common/ephemeris/solar_longitude.hpp"
 #include "common/skychart/chart_centre.hpp"
+#include "showerid/report/block_text.hpp"
 #include "showerid/report/calendar.hpp"
 
 namespace radiantmap {
@@ -14,30 +15,6 @@ namespace {
 constexpr double julianDateOf2000 = 2451544.5;  // 2000 January 1, 0h UT
 constexpr std::int32_t noonSeconds = 43200;
 constexpr double secondsPerDay = 86400.0;
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-void appendDigits(std::string& out, std::int32_t value, std::size_t digits) {
-  const std::string text = std::to_string(value);
-  for (std::size_t i = text.size(); i < digits; ++i) out += '0';
-  out += text;
-}
-
-std::string eveningDateOf(const showerid::BlockHeader& header) {
-  if (header.dateFault) return {};
-  std::string date;
-  appendDigits(date, header.year, 4);
-  date += '-';
-  appendDigits(date, header.month, 2);
-  date += '-';
-  appendDigits(date, header.firstDay, 2);
-  return date;
-}
 
 // The same plotted point twice: the association measures such a trail as stationary, and a
 // stationary meteor has no direction to trace back.
@@ -59,10 +36,10 @@ void MapWalk::blockOpened(const showerid::BlockHeader& header,
   MappedNight night;
   night.ordinal = static_cast<std::int32_t>(report_.nights.size()) + 1;
   decoder_.columnsToUtf8(record_io::view(header.blockLabel), night.label);
-  night.label = std::string(trimmed(night.label));
-  night.eveningDate = eveningDateOf(header);
+  night.label = std::string(showerid::withoutEdgeBlanks(night.label));
+  night.eveningDate = showerid::eveningDateOf(header);
   decoder_.columnsToUtf8(record_io::view(header.localityLine), night.locality);
-  night.locality = std::string(trimmed(night.locality));
+  night.locality = std::string(showerid::withoutEdgeBlanks(night.locality));
   if (!header.positionFault) night.latitude = header.latitudeSeconds / 3600.0;
   night.centreDec = block.latitude;
   night.firstMeteor = night.endMeteor = static_cast<std::int32_t>(report_.meteors.size());
@@ -80,7 +57,7 @@ void MapWalk::meteorListOpened(const showerid::BlockValues&,
   for (std::int32_t m = 1; m <= list.nightRadiantCount; ++m) {
     const showerid::NightRadiant& radiant = list.radiants[m];
     NightRadiantMark mark;
-    decoder_.toUtf8(trimmed(record_io::view(radiant.code)), mark.code);
+    decoder_.toUtf8(showerid::withoutEdgeBlanks(record_io::view(radiant.code)), mark.code);
     mark.ra = radiant.position.ra;
     mark.dec = radiant.position.dec;
     mark.direction = radiant.direction;

@@ -24,10 +24,6 @@ using skychart::appendNumberAttribute;
 using skychart::appendTextElement;
 using skychart::PixelPoint;
 
-constexpr double margin = 20.0;
-constexpr double titleHeight = 72.0;
-constexpr double horizonRadius = 300.0;  // as showerchart's night charts
-constexpr double legendGap = 36.0;
 constexpr double legendWidth = 300.0;
 constexpr double lineHeight = 18.0;
 constexpr std::size_t peaksShown = 24;   // in the legend; radiants.csv lists them all
@@ -338,43 +334,22 @@ RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport&
       centreDec = report.nights.front().centreDec;
     }
   }
-  const double skyRadius =
-      horizonRadius * std::tan(skychart::skyRadiusDegrees / 2.0 * sphere::radiansPerDegree);
-  const PixelPoint centre{std::round(margin + skyRadius), std::round(titleHeight + skyRadius)};
-  layout.sky = skychart::skyChartFrame(centreRa, centreDec, centre, horizonRadius);
-  layout.title = {margin, 34.0};
-  layout.legend = {std::round(centre.x + skyRadius + legendGap), titleHeight + 8.0};
-  layout.width = std::round(layout.legend.x + legendWidth + margin);
-  layout.height = std::round(std::max(centre.y + skyRadius + margin,
-                                      layout.legend.y + legendHeight(map) + margin));
+  layout.sheet = skychart::chartSheet(centreRa, centreDec, legendWidth, legendHeight(map));
   return layout;
 }
 
 void writeRadiantChart(const RadiantMap& map, const MappedReport& report, const SkyGrid& grid,
                        const MapSettings& settings, std::string& out) {
   const RadiantChartLayout layout = radiantChartLayout(map, report);
-  const skychart::SkyChartFrame& sky = layout.sky;
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-  appendNumberAttribute(out, "width", layout.width);
-  appendNumberAttribute(out, "height", layout.height);
-  out += " viewBox=\"0 0 ";
-  appendInteger(out, static_cast<std::int32_t>(layout.width));
-  out += ' ';
-  appendInteger(out, static_cast<std::int32_t>(layout.height));
-  out += "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n<title>";
+  const skychart::SkyChartFrame& sky = layout.sheet.sky;
+  skychart::appendSheetStart(out, layout.sheet);
+  out += "<title>";
   out += "Radiant map \xE2\x80\x93 " + mapTitle(map, report);
   out += "</title>\n<style>";
   out += fixedStyle;
   for (std::size_t step = 0; step < zStepColours.size(); ++step) appendStepRule(out, step);
-  out += "</style>\n<defs><clipPath id=\"sky\"><circle";
-  appendNumberAttribute(out, "cx", sky.centre.x);
-  appendNumberAttribute(out, "cy", sky.centre.y);
-  appendNumberAttribute(out, "r", sky.skyRadius);
-  out += "/></clipPath></defs>\n<rect class=\"paper\"";
-  appendNumberAttribute(out, "width", layout.width);
-  appendNumberAttribute(out, "height", layout.height);
-  out += "/>\n<g clip-path=\"url(#sky)\">\n";
+  out += "</style>\n";
+  skychart::appendSkyGroupStart(out, layout.sheet);
   skychart::appendSkyDisc(out, sky, layout.withHorizon);
   appendCells(out, map, grid, sky);
   skychart::appendSkyLines(out, sky, layout.withHorizon);
@@ -382,9 +357,9 @@ void writeRadiantChart(const RadiantMap& map, const MappedReport& report, const 
   appendPeaks(out, map, sky);
   out += "</g>\n";
   if (layout.withHorizon) skychart::appendHorizonLetters(out, sky);
-  appendTitle(out, map, report, settings, layout.title);
+  appendTitle(out, map, report, settings, layout.sheet.title);
   out += "<g class=\"legend\">\n";
-  appendLegend(out, map, settings, layout.legend);
+  appendLegend(out, map, settings, layout.sheet.legend);
   out += "</g>\n</svg>\n";
 }
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "common/skychart/sky_chart_frame.hpp"
+#include "common/skychart/chart_sheet.hpp"
 #include "radiantmap/map_settings.hpp"
 #include "radiantmap/mapped_report.hpp"
 #include "radiantmap/radiant_maps.hpp"
@@ -16,10 +16,8 @@
 namespace radiantmap {
 
 struct RadiantChartLayout {
-  double width = 0.0, height = 0.0;
-  skychart::SkyChartFrame sky;
+  skychart::ChartSheet sheet;
   bool withHorizon = false;
-  skychart::PixelPoint title, legend;
 };
 
 RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport& report);

@@ -5,35 +5,11 @@
 #include "showerchart/sky_chart_names.hpp"
 #include "showerchart/output_fault.hpp"
 #include "showerid/association/radiant_evaluation.hpp"
+#include "showerid/report/block_text.hpp"
 
 namespace showerchart {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-void appendDatePart(std::string& out, std::int32_t value, int digits) {
-  std::string part;
-  appendInteger(part, value);
-  for (int i = static_cast<int>(part.size()); i < digits; ++i) out += '0';
-  out += part;
-}
-
-std::string eveningDateOf(const showerid::BlockHeader& header) {
-  if (header.dateFault) return {};
-  std::string date;
-  appendDatePart(date, header.year, 4);
-  date += '-';
-  appendDatePart(date, header.month, 2);
-  date += '-';
-  appendDatePart(date, header.firstDay, 2);
-  return date;
-}
 
 std::string degreesText(std::int32_t arcSeconds) {
   std::string text;
@@ -71,10 +47,10 @@ void ChartWalk::blockOpened(const showerid::BlockHeader& header,
 
   night_.ordinal = totals_.nights;
   decoder_.columnsToUtf8(record_io::view(header.blockLabel), night_.label);
-  night_.label = trimmed(night_.label);
-  night_.eveningDate = eveningDateOf(header);
+  night_.label = showerid::withoutEdgeBlanks(night_.label);
+  night_.eveningDate = showerid::eveningDateOf(header);
   decoder_.columnsToUtf8(record_io::view(header.localityLine), night_.locality);
-  night_.locality = trimmed(night_.locality);
+  night_.locality = showerid::withoutEdgeBlanks(night_.locality);
   night_.position.reset();
   if (!header.positionFault)
     night_.position = StationPosition{header.latitudeSeconds / 3600.0,
@@ -104,7 +80,7 @@ void ChartWalk::meteorListOpened(const showerid::BlockValues&,
   for (std::int32_t m = 1; m <= list.nightRadiantCount; ++m) {
     const showerid::NightRadiant& radiant = list.radiants[m];
     ChartRadiant chart;
-    decoder_.toUtf8(trimmed(record_io::view(radiant.code)), chart.code);
+    decoder_.toUtf8(showerid::withoutEdgeBlanks(record_io::view(radiant.code)), chart.code);
     chart.ra = radiant.position.ra;
     chart.dec = radiant.position.dec;
     chart.direction = radiant.direction;

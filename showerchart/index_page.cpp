@@ -1,6 +1,7 @@
 #include "showerchart/index_page.hpp"
 
 #include "common/output/escape.hpp"
+#include "common/output/index_page.hpp"
 #include "common/output/palette.hpp"
 #include "showerchart/chart_text.hpp"
 #include "showerchart/sky_chart_names.hpp"
@@ -43,44 +44,21 @@ void appendMeteorTable(std::string& out, const Night& night) {
 }  // namespace
 
 void beginIndexPage(std::string& out) {
-  out +=
-      "<!DOCTYPE html>\n"
-      "<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<title>Meteor charts</title>\n"
-      "<style>\n"
-      "body{font-family:'DejaVu Sans',Verdana,sans-serif;margin:24px auto;max-width:1240px;"
-      "color:#1b1b1b;background:#fff}\n"
-      "h1{font-size:1.6em}h2{font-size:1.25em;margin:0 0 4px}\n"
-      "section{border-top:1px solid #bbb;padding:16px 0}\n"
-      ".site{color:#444;margin:0 0 10px}\n"
-      ".chart{display:block;max-width:100%;height:auto}\n"
-      "table{border-collapse:collapse;margin-top:10px}\n"
-      "td,th{padding:2px 12px 2px 4px;text-align:left}th{border-bottom:1px solid #999}\n"
+  meteor_output::appendIndexPageStart(
+      out, "Meteor charts", 1240,
       "td.count{text-align:right}\n"
       ".swatch{display:inline-block;width:12px;height:12px;margin-right:6px;"
-      "vertical-align:-1px;border:1px solid #555}\n"
-      "</style>\n</head>\n<body>\n"
-      "<h1>Meteor charts</h1>\n"
+      "vertical-align:-1px;border:1px solid #555}\n");
+  out +=
       "<p>Every meteor with its outcome: <a href=\"associations.csv\">associations.csv</a>.</p>\n";
 }
 
 void addIndexNight(std::string& out, const Night& night, std::string_view chartFile) {
   out += "<section id=\"night-";
   appendInteger(out, night.ordinal);
-  out += "\">\n<h2>Night ";
-  appendInteger(out, night.ordinal);
-  out += ": ";
-  appendXmlEscaped(out, night.label);
-  out += "</h2>\n<p class=\"site\">";
-  if (!night.eveningDate.empty()) {
-    out += "evening of ";
-    out += night.eveningDate;
-  } else {
-    out += "no valid date";
-  }
-  out += " &middot; ";
-  appendXmlEscaped(out, night.locality);
-  out += " &middot; ";
+  out += "\">\n";
+  meteor_output::appendNightHeading(out, night.ordinal, night.label, night.eveningDate,
+                                    night.locality);
   appendStationPosition(out, night);
   out += "</p>\n";
   if (chartFile.empty()) {
@@ -112,9 +90,9 @@ void finishIndexPage(std::string& out, const ChartTotals& totals) {
   out += " in nights without active radiants; ";
   appendInteger(out, totals.faultyLines);
   out += " faulty meteor lines.</p>\n</section>\n"
-         "<p class=\"site\">Stars and constellation figures: d3-celestial by Olaf Frohn "
-         "(BSD 3-clause licence), star positions of the Hipparcos catalogue.</p>\n"
-         "</body>\n</html>\n";
+         "<p class=\"site\">";
+  out += skychart::skyDataCredit;
+  out += "</p>\n</body>\n</html>\n";
 }
 
 }  // namespace showerchart

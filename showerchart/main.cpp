@@ -5,8 +5,6 @@
 //
 // Reads the report as showerid does (the same checks, meteor numbers, radiants of the night and
 // association) and writes into DIR: associations.csv, night-001.svg ... and index.html.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +22,7 @@
 #include "common/record_io/record_io.hpp"
 #include "showerchart/chart_files.hpp"
 #include "showerchart/chart_walk.hpp"
-#include "showerid/catalogue/catalogue_loader.hpp"
+#include "showerid/catalogue/catalogue_in_folder.hpp"
 #include "showerid/report/report_driver.hpp"
 #include "showerid/units.hpp"
 
@@ -34,26 +32,7 @@ namespace {
 
 constexpr std::string_view programName = "showerchart";
 
-int fileFault(const std::string& message) {
-  std::cerr << programName << ": " << message << '\n';
-  return meteor_cli::fileFaultStatus;
-}
-
-// Empty when `path` names a regular file that can be opened for reading; else the cause.
-std::string unreadableCause(const std::string& path) {
-  const int descriptor = platform::openFile(path.c_str(), platform::FileAccess::Read);
-  if (descriptor < 0) return std::strerror(errno);
-  const bool isFolder = platform::isFolder(descriptor);
-  close(descriptor);
-  return isFolder ? std::strerror(EISDIR) : std::string();
-}
-
-// The catalogue's messages are kept and shown only when it is faulty.
-class KeptMessages final : public showerid::CatalogueMessages {
- public:
-  void message(std::string_view text) override { lines.emplace_back(text); }
-  std::vector<std::string> lines;
-};
+int fileFault(const std::string& message) { return meteor_cli::fileFault(programName, message); }
 
 std::string plural(std::int32_t count, std::string_view word) {
   std::string text = std::to_string(count) + " " + std::string(word);
@@ -72,12 +51,6 @@ std::string summaryOf(const showerchart::ChartTotals& totals, const fs::path& pa
   return text;
 }
 
-// The file `name` in `folder`; the working directory's files keep their plain names.
-std::string inFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder == ".") return name;
-  return platform::utf8FromPath(platform::pathFromUtf8(folder) / name);
-}
-
 struct Options {
   std::string report;
   std::string outDir = "charts";
@@ -86,37 +59,21 @@ struct Options {
 
 int run(const Options& options) {
   const std::string& report = options.report;
-  if (const std::string cause = unreadableCause(report); !cause.empty())
+  if (const std::string cause = platform::unreadableCause(report); !cause.empty())
     return fileFault("cannot read " + report + ": " + cause);
-
-  showerid::CatalogueFiles files;
-  files.createMissing = false;
-  files.showerFile = inFolder(options.catalogueDir, files.showerFile);
-  files.correctionFile = inFolder(options.catalogueDir, files.correctionFile);
-  for (const std::string& file : {files.showerFile, files.correctionFile})
-    if (const std::string cause = unreadableCause(file); !cause.empty())
-      return fileFault("cannot read " + file + ": " + cause);
 
   // The catalogue, loaded with showerid's checks; its messages are shown only for a fault.
   const auto catalogue = std::make_unique<showerid::Catalogue>();
-  KeptMessages messages;
-  if (!showerid::readCatalogue(*catalogue, files, messages)) {
-    for (const std::string& line : messages.lines) std::cerr << line << '\n';
-    return fileFault("the shower catalogue (" + files.showerFile + ", " + files.correctionFile +
-                     ") is faulty");
-  }
+  if (const auto fault = showerid::readCatalogueIn(options.catalogueDir, *catalogue, std::cerr))
+    return fileFault(*fault);
 
   if (!record_io::openExistingForReading(showerid::reportUnit, report))
     return fileFault("cannot read " + report + ": " + std::strerror(errno));
 
   // The output folder is made only once every input has been found usable.
   const fs::path outDir = platform::pathFromUtf8(options.outDir);
-  std::error_code error;
-  fs::create_directories(outDir, error);
-  if (!error && !fs::is_directory(outDir, error))
-    error = std::make_error_code(std::errc::not_a_directory);
-  if (error) return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " +
-                               error.message());
+  if (const std::string cause = platform::makeFolders(outDir); !cause.empty())
+    return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " + cause);
 
   meteor_output::ReplacedFile csv(outDir / "associations.csv");
   meteor_output::ReplacedFile page(outDir / "index.html");

@@ -92,15 +92,8 @@ void writeNightChart(const Night& night, std::string& out) {
   const NightChartLayout layout = nightChartLayout(night);
   const SkyChartFrame& sky = layout.sky;
 
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-  appendNumberAttribute(out, "width", layout.width);
-  appendNumberAttribute(out, "height", layout.height);
-  out += " viewBox=\"0 0 ";
-  appendInteger(out, static_cast<std::int32_t>(layout.width));
-  out += ' ';
-  appendInteger(out, static_cast<std::int32_t>(layout.height));
-  out += "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n<title>Night ";
+  skychart::appendSheetStart(out, layout);
+  out += "<title>Night ";
   appendInteger(out, night.ordinal);
   if (!night.label.empty()) {
     out += ": ";
@@ -108,14 +101,7 @@ void writeNightChart(const Night& night, std::string& out) {
   }
   out += "</title>\n";
   appendStyle(out, night);
-  out += "<defs><clipPath id=\"sky\"><circle";
-  appendNumberAttribute(out, "cx", sky.centre.x);
-  appendNumberAttribute(out, "cy", sky.centre.y);
-  appendNumberAttribute(out, "r", sky.skyRadius);
-  out += "/></clipPath></defs>\n<rect class=\"paper\"";
-  appendNumberAttribute(out, "width", layout.width);
-  appendNumberAttribute(out, "height", layout.height);
-  out += "/>\n<g clip-path=\"url(#sky)\">\n";
+  skychart::appendSkyGroupStart(out, layout);
   // Without a valid station position the horizon of the night is not known.
   const bool withHorizon = night.position.has_value();
   appendSkyBackground(out, sky, withHorizon);

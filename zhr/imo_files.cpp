@@ -3,11 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <system_error>
 
+#include "common/platform/decimal_conversion.hpp"
 #include "common/platform/files.hpp"
 #include "zhr/utc_time.hpp"
 
@@ -44,14 +43,10 @@ constexpr KindColumns kinds[] = {
     {FileKind::Session, "Session ID", sessionNames, std::size(sessionNames)},
 };
 
+// The exports write some numbers with a '+'.
 std::optional<double> numberOf(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
-    return std::nullopt;
-  return value;
+  return platform::finiteNumber(text);
 }
 
 }  // namespace

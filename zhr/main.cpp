@@ -7,7 +7,6 @@
 // or written or is none of the three kinds, no rate file or no session file, a faulty
 // catalogue; 2 a usage error.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -19,9 +18,11 @@
 
 #include "common/cli/command_line.hpp"
 #include "common/output/replaced_file.hpp"
+#include "common/platform/decimal_conversion.hpp"
+#include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
-#include "showerid/catalogue/catalogue_loader.hpp"
+#include "showerid/catalogue/catalogue_in_folder.hpp"
 #include "zhr/imo_files.hpp"
 #include "zhr/periods.hpp"
 #include "zhr/profile_chart.hpp"
@@ -43,26 +44,14 @@ struct Options {
   zhr::ProfileSettings profile;
 };
 
-int fileFault(const std::string& message) {
-  std::cerr << programName << ": " << message << '\n';
-  return meteor_cli::fileFaultStatus;
-}
-
-std::optional<double> numberOf(std::string_view text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
+int fileFault(const std::string& message) { return meteor_cli::fileFault(programName, message); }
 
 // A validator: a finite number for which `accepts` holds, else the message `what`.
 template <typename Accepts>
 CLI::Validator numberThat(Accepts accepts, std::string what) {
   return CLI::Validator(
       [accepts, what](std::string& value) {
-        const std::optional<double> number = numberOf(value);
+        const std::optional<double> number = platform::finiteNumber(value);
         if (!number || !accepts(*number)) return what;
         return std::string();
       },
@@ -76,7 +65,7 @@ std::string addGivenR(const std::string& value, zhr::GivenPopulationIndices& giv
   const std::size_t equals = value.find('=');
   const std::string code = equals == std::string::npos ? std::string() : value.substr(0, equals);
   const std::optional<double> r =
-      numberOf(equals == std::string::npos ? value : std::string_view(value).substr(equals + 1));
+      platform::finiteNumber(equals == std::string::npos ? value : std::string_view(value).substr(equals + 1));
   if (!r || !validPopulationIndex(*r) || (equals != std::string::npos && code.empty()))
     return "--r takes R or CODE=R with R a number above 1 and at most 10: " + value;
   if (code.empty()) {
@@ -84,38 +73,6 @@ std::string addGivenR(const std::string& value, zhr::GivenPopulationIndices& giv
   } else {
     given.byShower[code] = *r;
   }
-  return {};
-}
-
-class KeptMessages final : public showerid::CatalogueMessages {
- public:
-  void message(std::string_view text) override { lines.emplace_back(text); }
-  std::vector<std::string> lines;
-};
-
-std::string inFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder == ".") return name;
-  return platform::utf8FromPath(platform::pathFromUtf8(folder) / name);
-}
-
-struct OutputFile {
-  fs::path path;
-  std::string bytes;
-};
-
-// Every file under a temporary name first, renamed only when all were written: a fault leaves
-// none of them half-written.  The cause of the first fault, or empty.
-std::string writeAll(const std::vector<OutputFile>& files) {
-  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> written;
-  for (const OutputFile& file : files) {
-    written.push_back(std::make_unique<meteor_output::ReplacedFile>(file.path));
-    written.back()->write(file.bytes);
-    if (written.back()->failed()) return written.back()->error();
-  }
-  for (const auto& file : written)
-    if (!file->complete()) return file->error();
-  for (const auto& file : written)
-    if (!file->commit()) return file->error();
   return {};
 }
 
@@ -133,10 +90,7 @@ int run(const Options& options) {
   if (observations.files[static_cast<std::size_t>(zhr::FileKind::Session)] == 0)
     return fileFault("no session file among the files given");
 
-  showerid::CatalogueFiles files;
-  files.createMissing = false;
-  files.showerFile = inFolder(options.catalogueDir, files.showerFile);
-  files.correctionFile = inFolder(options.catalogueDir, files.correctionFile);
+  const showerid::CatalogueFiles files = showerid::catalogueFilesIn(options.catalogueDir);
   for (const std::string& file : {files.showerFile, files.correctionFile}) {
     std::error_code error;
     const fs::path path = platform::pathFromUtf8(file);
@@ -145,35 +99,28 @@ int run(const Options& options) {
                        (fs::exists(path, error) ? "not a file" : "no such file"));
   }
   const auto catalogue = std::make_unique<showerid::Catalogue>();
-  KeptMessages messages;
-  if (!showerid::readCatalogue(*catalogue, files, messages)) {
-    for (const std::string& text : messages.lines) std::cerr << text << '\n';
-    return fileFault("the shower catalogue (" + files.showerFile + ", " + files.correctionFile +
-                     ") is faulty");
-  }
+  if (const auto fault = showerid::readCatalogueQuietly(*catalogue, files, std::cerr))
+    return fileFault(*fault);
 
   const std::vector<zhr::Period> periods =
       zhr::selectPeriods(observations, *catalogue, options.limits, observations.skips);
   const std::vector<zhr::ShowerProfile> showers =
       zhr::profileShowers(observations, *catalogue, periods, options.profile);
 
-  std::vector<OutputFile> outputs;
+  std::vector<meteor_output::OutputFile> outputs;
   if (!options.csvPath.empty())
     outputs.push_back({platform::pathFromUtf8(options.csvPath), zhr::csvReport(showers)});
   if (!options.svgFolder.empty()) {
-    std::error_code error;
     const fs::path folder = platform::pathFromUtf8(options.svgFolder);
-    fs::create_directories(folder, error);
-    if (!error && !fs::is_directory(folder, error))
-      error = std::make_error_code(std::errc::not_a_directory);
-    if (error) return fileFault(options.svgFolder + ": cannot make the folder: " + error.message());
+    if (const std::string cause = platform::makeFolders(folder); !cause.empty())
+      return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
     for (const zhr::ShowerProfile& shower : showers)
       for (const zhr::ReturnProfile& profile : shower.returns)
         if (!profile.bins.empty())
           outputs.push_back({folder / zhr::chartFileName(shower, profile),
                              zhr::profileChart(shower, profile)});
   }
-  if (const std::string fault = writeAll(outputs); !fault.empty())
+  if (const std::string fault = meteor_output::writeAll(outputs); !fault.empty())
     return fileFault("cannot write " + fault);
 
   std::cout << zhr::consoleReport(showers, observations.skips);

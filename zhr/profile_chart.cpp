@@ -17,6 +17,7 @@
 namespace zhr {
 namespace {
 
+using meteor_output::appendNumberAttribute;
 using meteor_output::appendSvgNumber;
 using meteor_output::appendXmlEscaped;
 
@@ -28,10 +29,10 @@ constexpr double plotTop = 120.0;
 constexpr double plotBottom = 470.0;
 constexpr std::size_t mostTicks = 10;
 
-constexpr std::string_view fontFamily = "DejaVu Sans, Verdana, Arial, sans-serif";
-constexpr std::string_view inkColour = "#222222";
-constexpr std::string_view softInkColour = "#555555";
-constexpr std::string_view gridColour = "#d9d9d9";
+using meteor_output::chartFontFamily;
+using meteor_output::gridColour;
+using meteor_output::inkColour;
+using meteor_output::softInkColour;
 
 constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -103,21 +104,13 @@ Axes axesOf(const ReturnProfile& profile) {
   return axes;
 }
 
-void number(std::string& out, std::string_view name, double value) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  appendSvgNumber(out, value);
-  out += '"';
-}
-
 void text(std::string& out, double x, double y, std::string_view anchor, std::string_view colour,
           double size, std::string_view content) {
   out += "<text";
-  number(out, "x", x);
-  number(out, "y", y);
+  appendNumberAttribute(out, "x", x);
+  appendNumberAttribute(out, "y", y);
   out += " text-anchor=\"" + std::string(anchor) + "\" fill=\"" + std::string(colour) + "\"";
-  number(out, "font-size", size);
+  appendNumberAttribute(out, "font-size", size);
   out += '>';
   appendXmlEscaped(out, content);
   out += "</text>\n";
@@ -126,12 +119,12 @@ void text(std::string& out, double x, double y, std::string_view anchor, std::st
 void line(std::string& out, double x1, double y1, double x2, double y2, std::string_view colour,
           double width) {
   out += "<line";
-  number(out, "x1", x1);
-  number(out, "y1", y1);
-  number(out, "x2", x2);
-  number(out, "y2", y2);
+  appendNumberAttribute(out, "x1", x1);
+  appendNumberAttribute(out, "y1", y1);
+  appendNumberAttribute(out, "x2", x2);
+  appendNumberAttribute(out, "y2", y2);
   out += " stroke=\"" + std::string(colour) + "\"";
-  number(out, "stroke-width", width);
+  appendNumberAttribute(out, "stroke-width", width);
   out += "/>\n";
 }
 
@@ -214,10 +207,10 @@ void drawValueAxes(std::string& out, const Axes& axes, std::string_view colour) 
   out += ") rotate(90)\" text-anchor=\"middle\" fill=\"" + std::string(softInkColour) +
          "\" font-size=\"14\">observers per bin</text>\n";
   out += "<rect";
-  number(out, "x", plotLeft);
-  number(out, "y", plotTop);
-  number(out, "width", plotRight - plotLeft);
-  number(out, "height", plotBottom - plotTop);
+  appendNumberAttribute(out, "x", plotLeft);
+  appendNumberAttribute(out, "y", plotTop);
+  appendNumberAttribute(out, "width", plotRight - plotLeft);
+  appendNumberAttribute(out, "height", plotBottom - plotTop);
   out += " fill=\"none\" stroke=\"" + std::string(inkColour) + "\"/>\n";
 }
 
@@ -239,13 +232,13 @@ std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profi
       meteor_output::showerColour(static_cast<std::size_t>(shower.colourIndex));
   std::string out;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
-  number(out, "width", chartWidth);
-  number(out, "height", chartHeight);
+  appendNumberAttribute(out, "width", chartWidth);
+  appendNumberAttribute(out, "height", chartHeight);
   out += " viewBox=\"0 0 ";
   appendSvgNumber(out, chartWidth);
   out += ' ';
   appendSvgNumber(out, chartHeight);
-  out += "\" font-family=\"" + std::string(fontFamily) + "\">\n";
+  out += "\" font-family=\"" + std::string(chartFontFamily) + "\">\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   text(out, plotLeft, 30, "start", inkColour, 18,
        shower.code + " " + std::to_string(profile.year) + ": Zenithal Hourly Rate");
@@ -258,10 +251,10 @@ std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profi
     const double x2 = axes.x(start + (bin.binEnd - bin.binStart));
     const double y = axes.observersY(bin.observers);
     out += "<rect class=\"observers\"";
-    number(out, "x", x1 + 1);
-    number(out, "y", y);
-    number(out, "width", std::max(1.0, x2 - x1 - 2));
-    number(out, "height", plotBottom - y);
+    appendNumberAttribute(out, "x", x1 + 1);
+    appendNumberAttribute(out, "y", y);
+    appendNumberAttribute(out, "width", std::max(1.0, x2 - x1 - 2));
+    appendNumberAttribute(out, "height", plotBottom - y);
     out += " fill=\"" + std::string(meteor_output::noShowerColour) + "\" fill-opacity=\"0.22\"/>\n";
   }
   drawValueAxes(out, axes, colour);
@@ -283,22 +276,22 @@ std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profi
     line(out, x - 4, top, x + 4, top, colour, 1.5);
     line(out, x - 4, bottom, x + 4, bottom, colour, 1.5);
     out += "<circle";
-    number(out, "cx", x);
-    number(out, "cy", axes.zhrY(bin.zhr));
+    appendNumberAttribute(out, "cx", x);
+    appendNumberAttribute(out, "cy", axes.zhrY(bin.zhr));
     out += " r=\"4\" fill=\"" + std::string(colour) + "\"/></g>\n";
   }
 
   // The legend under the plot.
   const double legendY = plotBottom + 84;
   out += "<circle";
-  number(out, "cx", plotLeft + 6);
-  number(out, "cy", legendY - 5);
+  appendNumberAttribute(out, "cx", plotLeft + 6);
+  appendNumberAttribute(out, "cy", legendY - 5);
   out += " r=\"4\" fill=\"" + std::string(colour) + "\"/>\n";
   line(out, plotLeft + 6, legendY - 13, plotLeft + 6, legendY + 3, colour, 1.5);
   text(out, plotLeft + 18, legendY, "start", inkColour, 13, "ZHR of a bin with its error");
   out += "<rect";
-  number(out, "x", plotLeft + 260);
-  number(out, "y", legendY - 12);
+  appendNumberAttribute(out, "x", plotLeft + 260);
+  appendNumberAttribute(out, "y", legendY - 12);
   out += " width=\"14\" height=\"14\" fill=\"" + std::string(meteor_output::noShowerColour) +
          "\" fill-opacity=\"0.22\"/>\n";
   text(out, plotLeft + 280, legendY, "start", inkColour, 13, "observers per bin (right axis)");

@@ -5,6 +5,11 @@
 
 namespace meteor_cli {
 
+int fileFault(std::string_view program, const std::string& message) {
+  std::cerr << program << ": " << message << '\n';
+  return fileFaultStatus;
+}
+
 void addVersionFlag(CLI::App& app) {
   app.set_version_flag("--version", app.get_name() + " " + std::string(toolsVersion));
 }

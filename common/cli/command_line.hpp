@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace meteor_cli {
@@ -15,6 +16,9 @@ inline constexpr std::string_view toolsVersion = "1.0.0";
 // Status for a file that cannot be read or written, or an input that cannot be used.
 inline constexpr int fileFaultStatus = 1;
 inline constexpr int usageStatus = 2;
+
+// Writes "<program>: <message>" as one line to the standard error stream; fileFaultStatus.
+int fileFault(std::string_view program, const std::string& message);
 
 // Gives `app` the --version flag, "<name> <toolsVersion>".
 void addVersionFlag(CLI::App& app);

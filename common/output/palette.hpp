@@ -22,6 +22,13 @@ inline constexpr std::array<std::string_view, 8> showerPalette{
 
 inline constexpr std::string_view noShowerColour = "#8C8C8C";
 
+// The font and the inks of every chart: its text, the text of lesser weight, and the grid lines
+// of the plotted charts.
+inline constexpr std::string_view chartFontFamily = "DejaVu Sans, Verdana, Arial, sans-serif";
+inline constexpr std::string_view inkColour = "#222222";
+inline constexpr std::string_view softInkColour = "#555555";
+inline constexpr std::string_view gridColour = "#d9d9d9";
+
 // The colour of the shower at `index` (from 0) in a list; the palette repeats after eight.
 constexpr std::string_view showerColour(std::size_t index) {
   return showerPalette[index % showerPalette.size()];

@@ -79,4 +79,22 @@ void ReplacedFile::discard() {
   }
 }
 
+std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files) {
+  for (const auto& file : files)
+    if (!file->complete()) return file->error();
+  for (const auto& file : files)
+    if (!file->commit()) return file->error();
+  return {};
+}
+
+std::string writeAll(const std::vector<OutputFile>& files) {
+  std::vector<std::unique_ptr<ReplacedFile>> written;
+  for (const OutputFile& file : files) {
+    written.push_back(std::make_unique<ReplacedFile>(file.path));
+    written.back()->write(file.bytes);
+    if (written.back()->failed()) return written.back()->error();
+  }
+  return replaceAll(written);
+}
+
 }  // namespace meteor_output

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace meteor_output {
 
@@ -52,5 +53,19 @@ class ReplacedFile {
   std::string error_;
   bool committed_ = false;
 };
+
+// Completes every file, then commits every one, so that a fault leaves none of them replaced.
+// The error() of the first file that failed, or empty.
+std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files);
+
+// A whole file's bytes, made before any is written.
+struct OutputFile {
+  std::filesystem::path path;
+  std::string bytes;
+};
+
+// Writes each file under a temporary name and replaces them all as replaceAll does.  The error()
+// of the first file that failed, or empty.
+std::string writeAll(const std::vector<OutputFile>& files);
 
 }  // namespace meteor_output

@@ -19,4 +19,12 @@ void appendSvgNumber(std::string& out, double value) {
   out += text;
 }
 
+void appendNumberAttribute(std::string& out, std::string_view name, double value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  appendSvgNumber(out, value);
+  out += '"';
+}
+
 }  // namespace meteor_output

@@ -2,6 +2,8 @@
 
 #include "common/platform/portable_decimal.hpp"
 
+#include <cmath>
+
 namespace platform {
 
 // __cpp_lib_to_chars announces the floating-point overloads, which libc++ of the browser's
@@ -35,5 +37,14 @@ std::from_chars_result fromChars(const char* first, const char* last, double& va
 }
 
 #endif
+
+std::optional<double> finiteNumber(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const std::from_chars_result result = fromChars(text.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 }  // namespace platform

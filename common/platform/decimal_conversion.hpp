@@ -4,6 +4,8 @@
 #pragma once
 
 #include <charconv>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -15,5 +17,9 @@ std::to_chars_result toCharsFixed(char* first, char* last, double value, int pre
 
 // As std::from_chars(first, last, value) (std::chars_format::general).
 std::from_chars_result fromChars(const char* first, const char* last, double& value);
+
+// The whole of `text` read as one number by fromChars; none when the text is empty, holds
+// anything after the number, or reads as an infinity, a NaN or a number out of range.
+std::optional<double> finiteNumber(std::string_view text);
 
 }  // namespace platform

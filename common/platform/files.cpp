@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -204,6 +205,22 @@ const char* findLastByte(const char* data, char byte, std::size_t count) {
 bool isFolder(int descriptor) {
   struct stat status {};
   return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string makeFolders(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error && !std::filesystem::is_directory(folder, error))
+    error = std::make_error_code(std::errc::not_a_directory);
+  return error ? error.message() : std::string();
+}
+
+std::string unreadableCause(const std::string& utf8Name) {
+  const int descriptor = openFile(utf8Name.c_str(), FileAccess::Read);
+  if (descriptor < 0) return std::strerror(errno);
+  const bool folder = isFolder(descriptor);
+  close(descriptor);
+  return folder ? std::strerror(EISDIR) : std::string();
 }
 
 }  // namespace platform

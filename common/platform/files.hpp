@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -20,6 +21,14 @@ enum class FileAccess {
 int openFile(const char* utf8Name, FileAccess access);
 
 bool isFolder(int descriptor);
+
+// Creates `folder` and the folders above it where they are missing.  Empty when it then stands
+// as a folder; else the cause (a file in the way reads as "Not a directory").
+std::string makeFolders(const std::filesystem::path& folder);
+
+// Empty when `utf8Name` names a file that can be opened for reading and is not a folder; else
+// the cause, as strerror words it.  A program checks its inputs so before it makes anything.
+std::string unreadableCause(const std::string& utf8Name);
 
 // Creates a new file named `prefix` followed by a unique ending, with the permissions an
 // ordinary new file gets; its name goes to `name`.  The descriptor, or -1 with errno set.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/skychart/sky_chart_frame.hpp"
 
@@ -22,5 +23,10 @@ void appendSkyLines(std::string& out, const SkyChartFrame& frame, bool withHoriz
 
 // The letters N, E, S, W just outside the horizon circle.
 void appendHorizonLetters(std::string& out, const SkyChartFrame& frame);
+
+// Where the stars and the figures come from, for the page that shows the charts.
+inline constexpr std::string_view skyDataCredit =
+    "Stars and constellation figures: d3-celestial by Olaf Frohn (BSD 3-clause licence), star "
+    "positions of the Hipparcos catalogue.";
 
 }  // namespace skychart

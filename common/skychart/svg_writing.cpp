@@ -1,17 +1,8 @@
 #include "common/skychart/svg_writing.hpp"
 
-#include "common/output/svg_number.hpp"
 #include "common/output/decimal_text.hpp"
 
 namespace skychart {
-
-void appendNumberAttribute(std::string& out, std::string_view name, double value) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  meteor_output::appendSvgNumber(out, value);
-  out += '"';
-}
 
 void appendPosition(std::string& out, PixelPoint at) {
   appendNumberAttribute(out, "x", at.x);

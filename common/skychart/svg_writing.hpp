@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/output/svg_number.hpp"
 #include "common/skychart/sky_chart_frame.hpp"
 
 namespace skychart {
 
-// ` name="12.5"`
-void appendNumberAttribute(std::string& out, std::string_view name, double value);
+using meteor_output::appendNumberAttribute;  // ` name="12.5"`
 
 // ` x="..." y="..."`
 void appendPosition(std::string& out, PixelPoint at);

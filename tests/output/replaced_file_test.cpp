@@ -10,7 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace meteor_output {
 namespace {
@@ -159,6 +161,44 @@ TEST_F(ReplacedFileTest, FailedRenameKeepsTheOldTargetAndRemovesTheTemporary) {
   EXPECT_GT(file.error().size(), target.string().size() + 2);
   EXPECT_TRUE(fs::is_directory(target / "inside"));
   EXPECT_EQ(names(), std::set<std::string>{"night-001.svg"});
+}
+
+TEST_F(ReplacedFileTest, WriteAllReplacesEveryFile) {
+  write(folder_ / "r.csv", "old table");
+  const std::vector<OutputFile> files = {{folder_ / "r.csv", "code,r\nPER,2.2\n"},
+                                         {folder_ / "section-AAA.svg", "<svg/>"}};
+  EXPECT_EQ(writeAll(files), "");
+  EXPECT_EQ(read(folder_ / "r.csv"), "code,r\nPER,2.2\n");
+  EXPECT_EQ(read(folder_ / "section-AAA.svg"), "<svg/>");
+  EXPECT_EQ(names(), (std::set<std::string>{"r.csv", "section-AAA.svg"}));
+}
+
+TEST_F(ReplacedFileTest, WriteAllReplacesNoneWhenOneFails) {
+  // The second target cannot be made (its folder is a file): the first file, though written
+  // without fault, must not replace its old version either.
+  write(folder_ / "r.csv", "old table");
+  write(folder_ / "charts", "a file where the folder should be");
+  const fs::path chart = folder_ / "charts" / "section-AAA.svg";
+  const std::vector<OutputFile> files = {{folder_ / "r.csv", "new table"}, {chart, "<svg/>"}};
+  EXPECT_EQ(writeAll(files), chart.string() + ": " + std::strerror(ENOTDIR));
+  EXPECT_EQ(read(folder_ / "r.csv"), "old table");
+  EXPECT_EQ(names(), (std::set<std::string>{"charts", "r.csv"}));
+}
+
+TEST_F(ReplacedFileTest, ReplaceAllTellsTheFileWhoseRenameFailed) {
+  // A rename comes last, once every file is complete; one that fails (a folder under the second
+  // target's name) is told with that target, and the files renamed before it stay whole.
+  const fs::path blocked = folder_ / "night-002.svg";
+  fs::create_directories(blocked / "inside");
+  std::vector<std::unique_ptr<ReplacedFile>> files;
+  files.push_back(std::make_unique<ReplacedFile>(folder_ / "night-001.svg"));
+  files.push_back(std::make_unique<ReplacedFile>(blocked));
+  for (const auto& file : files) file->write("<svg/>");
+  const std::string fault = replaceAll(files);
+  EXPECT_EQ(fault.rfind(blocked.string() + ": ", 0), 0u) << fault;
+  EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+  EXPECT_EQ(read(folder_ / "night-001.svg"), "<svg/>");
+  EXPECT_EQ(names(), (std::set<std::string>{"night-001.svg", "night-002.svg"}));
 }
 
 TEST_F(ReplacedFileTest, CommittedFileHasTheModeOfAnyNewFile) {

@@ -26,5 +26,13 @@ TEST(AppendSvgNumber, AtMostTwoDecimalsWithoutTrailingZeros) {
   }
 }
 
+TEST(AppendNumberAttribute, NameQuotesAndTheShortNumber) {
+  std::string out = "<circle";
+  appendNumberAttribute(out, "cx", 412.0);
+  appendNumberAttribute(out, "cy", -0.001);
+  appendNumberAttribute(out, "stroke-width", 1.255);
+  EXPECT_EQ(out, "<circle cx=\"412\" cy=\"0\" stroke-width=\"1.25\"");
+}
+
 }  // namespace
 }  // namespace meteor_output

@@ -133,6 +133,34 @@ TEST_F(FilesTest, AFolderIsSeenAsOne) {
   ::close(file);
 }
 
+TEST_F(FilesTest, UnreadableCauseNamesWhatStandsInTheWay) {
+  write(named("report.txt"), "a report");
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string cause;
+  } const cases[] = {
+      {"a readable file", named("report.txt"), ""},
+      {"a missing file", named("missing.txt"), std::strerror(ENOENT)},
+      {"a file under a file", named("report.txt/roje.tab"), std::strerror(ENOTDIR)},
+      {"a folder", utf8FromPath(folder_), std::strerror(EISDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(unreadableCause(c.name), c.cause);
+  }
+}
+
+TEST_F(FilesTest, MakeFoldersMakesTheWholePathOrTellsWhatIsInTheWay) {
+  EXPECT_EQ(makeFolders(folder_ / "charts" / "2024"), "");
+  EXPECT_TRUE(fs::is_directory(folder_ / "charts" / "2024"));
+  EXPECT_EQ(makeFolders(folder_ / "charts"), "");  // one that stands already
+  write(named("report.txt"), "a file, not a folder");
+  EXPECT_EQ(makeFolders(folder_ / "report.txt"), std::strerror(ENOTDIR));
+  EXPECT_EQ(makeFolders(folder_ / "report.txt" / "charts"), std::strerror(ENOTDIR));
+  EXPECT_EQ(read(named("report.txt")), "a file, not a folder");
+}
+
 TEST_F(FilesTest, UniqueFilesHaveNamesOfTheirOwn) {
   const std::string prefix = named("index.html.tmp-");
   std::set<std::string> names;
