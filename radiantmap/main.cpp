@@ -196,9 +196,7 @@ int main(int argc, char** argv) {
   const unsigned cores = std::thread::hardware_concurrency();
   settings.threads = cores == 0 ? 1 : cores;
 
-  const CLI::Validator notEmpty(
-      [](std::string& value) { return value.empty() ? std::string("an empty name") : std::string(); },
-      "", "not empty");
+  const CLI::Validator notEmpty = meteor_cli::nonEmptyName();
   app.add_option("-o,--out", options.outDir,
                  "folder for radiants.csv, the maps and index.html (created when missing)")
       ->capture_default_str()

@@ -109,9 +109,7 @@ int main(int argc, char** argv) {
                "meteor's outcome to associations.csv.",
                std::string(programName)};
   Options options;
-  const CLI::Validator notEmpty(
-      [](std::string& value) { return value.empty() ? std::string("an empty name") : std::string(); },
-      "", "not empty");
+  const CLI::Validator notEmpty = meteor_cli::nonEmptyName();
   app.add_option("-o,--out", options.outDir,
                  "folder for associations.csv, the charts and index.html (created when missing)")
       ->capture_default_str()

@@ -10,6 +10,12 @@ int fileFault(std::string_view program, const std::string& message) {
   return fileFaultStatus;
 }
 
+CLI::Validator nonEmptyName() {
+  return CLI::Validator(
+      [](std::string& value) { return value.empty() ? std::string("an empty name") : std::string(); },
+      "", "not empty");
+}
+
 void addVersionFlag(CLI::App& app) {
   app.set_version_flag("--version", app.get_name() + " " + std::string(toolsVersion));
 }

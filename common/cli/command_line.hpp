@@ -20,6 +20,9 @@ inline constexpr int usageStatus = 2;
 // Writes "<program>: <message>" as one line to the standard error stream; fileFaultStatus.
 int fileFault(std::string_view program, const std::string& message);
 
+// Refuses an empty text where a file or folder name is due ("an empty name").
+CLI::Validator nonEmptyName();
+
 // Gives `app` the --version flag, "<name> <toolsVersion>".
 void addVersionFlag(CLI::App& app);
 
