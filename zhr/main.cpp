@@ -23,11 +23,11 @@
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
 #include "showerid/catalogue/catalogue_in_folder.hpp"
-#include "zhr/imo_files.hpp"
-#include "zhr/periods.hpp"
-#include "zhr/profile_chart.hpp"
-#include "zhr/profiles.hpp"
-#include "zhr/reports.hpp"
+#include "zhr/input/imo_files.hpp"
+#include "zhr/rates/periods.hpp"
+#include "zhr/output/profile_chart.hpp"
+#include "zhr/rates/profiles.hpp"
+#include "zhr/output/reports.hpp"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "showerid/catalogue/catalogue_loader.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
-#include "zhr/imo_files.hpp"
-#include "zhr/periods.hpp"
-#include "zhr/profile_chart.hpp"
-#include "zhr/profiles.hpp"
-#include "zhr/reports.hpp"
+#include "zhr/input/imo_files.hpp"
+#include "zhr/rates/periods.hpp"
+#include "zhr/output/profile_chart.hpp"
+#include "zhr/rates/profiles.hpp"
+#include "zhr/output/reports.hpp"
 
 namespace {
 

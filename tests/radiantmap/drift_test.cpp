@@ -5,7 +5,7 @@
 #include <cmath>
 #include <thread>
 
-#include "radiantmap/meteor_cells.hpp"
+#include "radiantmap/grid/meteor_cells.hpp"
 #include "tests/radiantmap/map_fixture.hpp"
 #include "tests/radiantmap/meteor_simulator.hpp"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <thread>
 
-#include "radiantmap/map_peaks.hpp"
+#include "radiantmap/statistics/map_peaks.hpp"
 #include "tests/radiantmap/map_fixture.hpp"
 #include "tests/radiantmap/meteor_simulator.hpp"
 

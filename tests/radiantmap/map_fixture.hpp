@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "common/record_io/record_io.hpp"
-#include "radiantmap/mapped_report.hpp"
-#include "radiantmap/radiant_maps.hpp"
-#include "radiantmap/sky_grid.hpp"
+#include "radiantmap/input/mapped_report.hpp"
+#include "radiantmap/statistics/radiant_maps.hpp"
+#include "radiantmap/grid/sky_grid.hpp"
 #include "showerid/catalogue/catalogue_loader.hpp"
 #include "showerid/report/report_driver.hpp"
 #include "showerid/units.hpp"

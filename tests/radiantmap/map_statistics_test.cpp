@@ -6,10 +6,10 @@
 #include <limits>
 #include <thread>
 
-#include "radiantmap/map_engine.hpp"
-#include "radiantmap/map_peaks.hpp"
-#include "radiantmap/radiant_chart.hpp"
-#include "radiantmap/radiants_table.hpp"
+#include "radiantmap/statistics/map_engine.hpp"
+#include "radiantmap/statistics/map_peaks.hpp"
+#include "radiantmap/output/radiant_chart.hpp"
+#include "radiantmap/output/radiants_table.hpp"
 #include "tests/radiantmap/map_fixture.hpp"
 #include "tests/radiantmap/meteor_simulator.hpp"
 

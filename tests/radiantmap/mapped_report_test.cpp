@@ -7,7 +7,7 @@
 #include <thread>
 #include <sstream>
 
-#include "radiantmap/mapped_report.hpp"
+#include "radiantmap/input/mapped_report.hpp"
 #include "tests/radiantmap/map_fixture.hpp"
 
 namespace radiantmap {

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "radiantmap/index_page.hpp"
-#include "radiantmap/radiant_chart.hpp"
-#include "radiantmap/radiants_table.hpp"
-#include "radiantmap/z_scale.hpp"
+#include "radiantmap/output/index_page.hpp"
+#include "radiantmap/output/radiant_chart.hpp"
+#include "radiantmap/output/radiants_table.hpp"
+#include "radiantmap/statistics/z_scale.hpp"
 #include "tests/radiantmap/map_fixture.hpp"
 #include "tests/showerchart/xml_document.hpp"
 

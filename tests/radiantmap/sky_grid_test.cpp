@@ -1,7 +1,7 @@
 // The HEALPix grid against cell centres worked out from the pixelisation's own formulae (Gorski
 // et al. 2005, ApJ 622, 759: in the RING numbering, the polar ring i of N_side holds 4i cells at
 // z = 1 - i^2 / (3 N_side^2), phi = (j - 1/2) pi / (2i); the equator's rings hold 4 N_side cells).
-#include "radiantmap/sky_grid.hpp"
+#include "radiantmap/grid/sky_grid.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <random>
 
-#include "radiantmap/meteor_cells.hpp"
-#include "radiantmap/trail_frame.hpp"
+#include "radiantmap/grid/meteor_cells.hpp"
+#include "radiantmap/grid/trail_frame.hpp"
 #include "showerid/association/expected_trail.hpp"
 #include "showerid/association/radiant_evaluation.hpp"
 #include "showerid/association/trail_geometry.hpp"

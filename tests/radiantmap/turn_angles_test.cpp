@@ -1,4 +1,4 @@
-#include "radiantmap/turn_angles.hpp"
+#include "radiantmap/grid/turn_angles.hpp"
 
 #include <gtest/gtest.h>
 

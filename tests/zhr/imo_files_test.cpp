@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "zhr/imo_files.hpp"
+#include "zhr/input/imo_files.hpp"
 
 namespace zhr {
 namespace {

@@ -12,9 +12,9 @@
 #include "showerid/catalogue/night_radiants.hpp"
 #include "showerid/report/calendar.hpp"
 #include "showerid/report/sidereal_time.hpp"
-#include "zhr/period_geometry.hpp"
-#include "zhr/periods.hpp"
-#include "zhr/utc_time.hpp"
+#include "zhr/rates/period_geometry.hpp"
+#include "zhr/rates/periods.hpp"
+#include "zhr/input/utc_time.hpp"
 
 namespace zhr {
 namespace {

@@ -12,12 +12,12 @@
 #include "popindex/model/magnitude_model.hpp"
 #include "showerid/catalogue/catalogue.hpp"
 #include "showerid/report/calendar.hpp"
-#include "zhr/imo_files.hpp"
-#include "zhr/period_geometry.hpp"
-#include "zhr/periods.hpp"
-#include "zhr/population_fit.hpp"
-#include "zhr/profiles.hpp"
-#include "zhr/reports.hpp"
+#include "zhr/input/imo_files.hpp"
+#include "zhr/rates/period_geometry.hpp"
+#include "zhr/rates/periods.hpp"
+#include "zhr/rates/population_fit.hpp"
+#include "zhr/rates/profiles.hpp"
+#include "zhr/output/reports.hpp"
 
 namespace zhr {
 namespace {

@@ -1,0 +1,109 @@
+#include "radiantmap/input/mapped_report.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "common/ephemeris/solar_longitude.hpp"
+#include "common/skychart/chart_centre.hpp"
+#include "showerid/report/block_text.hpp"
+#include "showerid/report/calendar.hpp"
+
+namespace radiantmap {
+
+namespace {
+
+constexpr double julianDateOf2000 = 2451544.5;  // 2000 January 1, 0h UT
+constexpr std::int32_t noonSeconds = 43200;
+constexpr double secondsPerDay = 86400.0;
+
+// The same plotted point twice: the association measures such a trail as stationary, and a
+// stationary meteor has no direction to trace back.
+bool isStationary(const showerid::MeteorObservation& o) {
+  return o.beginRa == o.endRa && o.beginDec == o.endDec;
+}
+
+}  // namespace
+
+double meteorSolarLongitude(double eveningJulianDate, std::int32_t timeSeconds) {
+  const double day = eveningJulianDate + (timeSeconds < noonSeconds ? 1.0 : 0.0);
+  return ephemeris::solarLongitudeUtc(day, timeSeconds / secondsPerDay);
+}
+
+void MapWalk::blockOpened(const showerid::BlockHeader& header,
+                          const showerid::BlockValues& block) {
+  endNight();
+  nightOpen_ = true;
+  MappedNight night;
+  night.ordinal = static_cast<std::int32_t>(report_.nights.size()) + 1;
+  decoder_.columnsToUtf8(record_io::view(header.blockLabel), night.label);
+  night.label = std::string(showerid::withoutEdgeBlanks(night.label));
+  night.eveningDate = showerid::eveningDateOf(header);
+  decoder_.columnsToUtf8(record_io::view(header.localityLine), night.locality);
+  night.locality = std::string(showerid::withoutEdgeBlanks(night.locality));
+  if (!header.positionFault) night.latitude = header.latitudeSeconds / 3600.0;
+  night.centreDec = block.latitude;
+  night.firstMeteor = night.endMeteor = static_cast<std::int32_t>(report_.meteors.size());
+  report_.nights.push_back(std::move(night));
+
+  dateValid_ = !header.dateFault;
+  eveningJulianDate_ = julianDateOf2000 + block.daysSince2000;
+  zeroHourSiderealTime_ = block.zeroHourSiderealTime;
+}
+
+void MapWalk::meteorListOpened(const showerid::BlockValues&,
+                               const showerid::NightRadiantList& list) {
+  MappedNight& night = report_.nights.back();
+  night.radiants.clear();
+  for (std::int32_t m = 1; m <= list.nightRadiantCount; ++m) {
+    const showerid::NightRadiant& radiant = list.radiants[m];
+    NightRadiantMark mark;
+    decoder_.toUtf8(showerid::withoutEdgeBlanks(record_io::view(radiant.code)), mark.code);
+    mark.ra = radiant.position.ra;
+    mark.dec = radiant.position.dec;
+    mark.direction = radiant.direction;
+    night.radiants.push_back(std::move(mark));
+  }
+}
+
+// Every checked meteor counts; those above the horizon with a trail are mapped, in nights
+// without active radiants too (the association then decides nothing, but the trail is there).
+void MapWalk::meteorDecided(const showerid::MeteorOutcome& outcome) {
+  MappedNight& night = report_.nights.back();
+  const showerid::MeteorObservation& o = outcome.observation;
+  if (night.checkedMeteors == 0) firstSiderealTime_ = o.siderealTime;
+  lastSiderealTime_ = o.siderealTime;
+  night.checkedMeteors += 1;
+
+  const showerid::MeteorDirections directions = showerid::meteorDirections(o);
+  if (!showerid::bothEndsAboveHorizon(directions) || isStationary(o)) return;
+  MappedMeteor meteor;
+  meteor.night = static_cast<std::int32_t>(report_.nights.size()) - 1;
+  meteor.meteorNumber = o.meteorNumber;
+  meteor.timeSeconds = o.timeSeconds;
+  // An angular speed the observer wrote as a number weighs; a letter class does not: its value
+  // from roje.kor stands for a class, and the classes of the examples (15 to 70) lie far above
+  // the angular speeds the association expects (5 to 30 degrees per second).
+  meteor.speed = o.speed > 0 && !outcome.speedFromLetter ? static_cast<double>(o.speed) : 0.0;
+  meteor.solarLongitude = dateValid_ ? meteorSolarLongitude(eveningJulianDate_, o.timeSeconds)
+                                     : std::numeric_limits<double>::quiet_NaN();
+  meteor.trail = showerid::trailGeometry(directions);
+  report_.meteors.push_back(meteor);
+  night.endMeteor = static_cast<std::int32_t>(report_.meteors.size());
+}
+
+void MapWalk::meteorFault(const showerid::BlockLabel&, std::int32_t, std::string_view) {
+  if (nightOpen_) report_.nights.back().faultyLines += 1;
+}
+
+void MapWalk::finish() { endNight(); }
+
+void MapWalk::endNight() {
+  if (!nightOpen_) return;
+  nightOpen_ = false;
+  MappedNight& night = report_.nights.back();
+  night.centreRa = night.checkedMeteors == 0
+                       ? skychart::middleSiderealTime(zeroHourSiderealTime_, zeroHourSiderealTime_)
+                       : skychart::middleSiderealTime(firstSiderealTime_, lastSiderealTime_);
+}
+
+}  // namespace radiantmap

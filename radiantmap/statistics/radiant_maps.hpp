@@ -1,0 +1,43 @@
+// The maps of a run: one per night and one of all nights (as --maps asks; a single night has
+// only its own), each over every velocity, with its peaks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "radiantmap/statistics/map_peaks.hpp"
+#include "radiantmap/statistics/map_settings.hpp"
+#include "radiantmap/input/mapped_report.hpp"
+#include "radiantmap/grid/sky_grid.hpp"
+
+namespace radiantmap {
+
+enum class MapChoice { Nights, All, Both };
+
+struct RadiantMap {
+  std::string name;                     // "night-001", ..., "all"
+  bool allNights = false;               // the map of all nights
+  std::vector<std::int32_t> nights;     // the nights it covers, indices into MappedReport
+  std::int32_t firstMeteor = 0, endMeteor = 0;  // its meteors in MappedReport::meteors
+  double referenceLongitude = 0.0;      // L0, degrees; NaN without meteors of known date
+  std::int32_t usedMeteors = 0;         // meteors that can be traced back
+  std::int32_t unmappedMeteors = 0;     // of those, the ones with no cell of positive weight
+  std::vector<MapPeak> peaks;
+  std::vector<float> largestZ;          // per cell, the largest observed z over the velocities
+  std::vector<double> wholeSkyMaxima;   // T_j, j = 1 .. K
+};
+
+// The median solar longitude of the meteors [first, end), taken on the turn around the first
+// of them; NaN when none has a known date.
+double medianSolarLongitude(const std::vector<MappedMeteor>& meteors, std::int32_t first,
+                            std::int32_t end);
+
+// The maps the run draws, in report order with "all" last, not yet computed.
+std::vector<RadiantMap> plannedMaps(const MappedReport& report, MapChoice choice);
+
+// Computes every map of `maps`.
+void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSettings& settings,
+                 std::vector<RadiantMap>& maps);
+
+}  // namespace radiantmap

@@ -1,0 +1,19 @@
+#include "zhr/input/observations.hpp"
+
+namespace zhr {
+
+std::int32_t TextNumbers::numberOf(std::string_view text) {
+  const auto found = numbers_.find(text);
+  if (found != numbers_.end()) return found->second;
+  const std::int32_t number = size();
+  texts_.emplace_back(text);
+  numbers_.emplace(texts_.back(), number);
+  return number;
+}
+
+std::int32_t TextNumbers::find(std::string_view text) const {
+  const auto found = numbers_.find(text);
+  return found == numbers_.end() ? -1 : found->second;
+}
+
+}  // namespace zhr

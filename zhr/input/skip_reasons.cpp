@@ -1,0 +1,40 @@
+#include "zhr/input/skip_reasons.hpp"
+
+namespace zhr {
+
+std::string_view kindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::Rate: return "rate";
+    case FileKind::Magnitude: return "magnitude";
+    case FileKind::Session: return "session";
+    case FileKind::count: break;
+  }
+  return {};
+}
+
+std::string_view reasonText(SkipReason reason) {
+  switch (reason) {
+    case SkipReason::FewerFields: return "fewer fields than the header";
+    case SkipReason::BadDate: return "a date that is not YYYY-MM-DD HH:MM:SS";
+    case SkipReason::NotANumber: return "a number field that is not a number";
+    case SkipReason::NegativeNumber: return "a negative count";
+    case SkipReason::TeffOutOfRange: return "Teff not above 0 or above 12 h";
+    case SkipReason::CloudFactorBelowOne: return "F below 1";
+    case SkipReason::LimitOutOfRange: return "Lm not above 0 or above 8";
+    case SkipReason::EndNotAfterStart: return "end not after start";
+    case SkipReason::NoSession: return "no session with its ID";
+    case SkipReason::SessionWithoutPosition: return "its session has no valid position";
+    case SkipReason::PositionNotANumber: return "latitude or longitude not a number";
+    case SkipReason::PositionOutOfRange: return "latitude not in -90..90 or longitude not in -180..180";
+    case SkipReason::RepeatedSession: return "a Session ID given before";
+    case SkipReason::UnknownShower: return "shower not in the catalogue";
+    case SkipReason::Inactive: return "shower not active in the night";
+    case SkipReason::BelowElevation: return "radiant below the lowest elevation";
+    case SkipReason::LimitTooBright: return "Lm below the lowest limiting magnitude";
+    case SkipReason::TooCloudy: return "F above the highest cloud factor";
+    case SkipReason::count: break;
+  }
+  return {};
+}
+
+}  // namespace zhr

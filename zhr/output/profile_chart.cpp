@@ -1,0 +1,305 @@
+#include "zhr/output/profile_chart.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "common/output/escape.hpp"
+#include "common/output/palette.hpp"
+#include "common/output/svg_number.hpp"
+#include "popindex/decimal_text.hpp"
+#include "zhr/rates/periods.hpp"
+#include "zhr/output/reports.hpp"
+#include "zhr/input/utc_time.hpp"
+
+namespace zhr {
+namespace {
+
+using meteor_output::appendNumberAttribute;
+using meteor_output::appendSvgNumber;
+using meteor_output::appendXmlEscaped;
+
+constexpr double chartWidth = 900.0;
+constexpr double chartHeight = 580.0;
+constexpr double plotLeft = 78.0;
+constexpr double plotRight = chartWidth - 78.0;
+constexpr double plotTop = 120.0;
+constexpr double plotBottom = 470.0;
+constexpr std::size_t mostTicks = 10;
+
+using meteor_output::chartFontFamily;
+using meteor_output::gridColour;
+using meteor_output::inkColour;
+using meteor_output::softInkColour;
+
+constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+double reduced(double degrees) {
+  double x = std::fmod(degrees, 360.0);
+  if (x < 0.0) x += 360.0;
+  return x;
+}
+
+// A step of 1, 2 or 5 times a power of ten that cuts `span` into at most `mostTicks` parts.
+double niceStep(double span) {
+  const double rough = span / static_cast<double>(mostTicks);
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  for (double factor : {1.0, 2.0, 5.0, 10.0})
+    if (factor * power >= rough) return factor * power;
+  return 10.0 * power;
+}
+
+int decimalsOf(double step) {
+  int decimals = 0;
+  while (decimals < 6 && std::fabs(step * std::pow(10.0, decimals) -
+                                    std::round(step * std::pow(10.0, decimals))) > 1e-6)
+    ++decimals;
+  return decimals;
+}
+
+// Solar longitudes measured from the first bin's start, so that a profile across 0 degrees
+// runs on without a jump.
+struct Axes {
+  double origin = 0.0;  // degrees of L at 0 on the axis
+  double low = 0.0;     // axis range, degrees from origin
+  double high = 1.0;
+  double zhrTop = 1.0;
+  double observersTop = 1.0;
+
+  double along(double longitude) const {
+    double d = reduced(longitude - origin + 180.0) - 180.0;
+    return d;
+  }
+  double x(double fromOrigin) const {
+    return plotLeft + (fromOrigin - low) / (high - low) * (plotRight - plotLeft);
+  }
+  double zhrY(double zhr) const { return plotBottom - zhr / zhrTop * (plotBottom - plotTop); }
+  double observersY(double observers) const {
+    return plotBottom - observers / observersTop * (plotBottom - plotTop);
+  }
+};
+
+Axes axesOf(const ReturnProfile& profile) {
+  Axes axes;
+  axes.origin = profile.bins.front().binStart;
+  double low = 1e9, high = -1e9, zhrTop = 0.0;
+  std::int32_t observers = 1;
+  for (const ActivityBin& bin : profile.bins) {
+    const double start = axes.along(bin.binStart);
+    low = std::min(low, start);
+    high = std::max(high, start + (bin.binEnd - bin.binStart));
+    zhrTop = std::max(zhrTop, bin.zhr + bin.zhrError);
+    observers = std::max(observers, bin.observers);
+  }
+  const double margin = 0.04 * (high - low);
+  axes.low = low - margin;
+  axes.high = high + margin;
+  const double zhrStep = niceStep(std::max(zhrTop, 1.0) * 1.08);
+  axes.zhrTop = zhrStep * std::ceil(std::max(zhrTop, 1.0) * 1.08 / zhrStep);
+  const double observerStep = std::max(1.0, niceStep(observers * 1.5));
+  axes.observersTop = observerStep * std::ceil(observers * 1.5 / observerStep);
+  return axes;
+}
+
+void text(std::string& out, double x, double y, std::string_view anchor, std::string_view colour,
+          double size, std::string_view content) {
+  out += "<text";
+  appendNumberAttribute(out, "x", x);
+  appendNumberAttribute(out, "y", y);
+  out += " text-anchor=\"" + std::string(anchor) + "\" fill=\"" + std::string(colour) + "\"";
+  appendNumberAttribute(out, "font-size", size);
+  out += '>';
+  appendXmlEscaped(out, content);
+  out += "</text>\n";
+}
+
+void line(std::string& out, double x1, double y1, double x2, double y2, std::string_view colour,
+          double width) {
+  out += "<line";
+  appendNumberAttribute(out, "x1", x1);
+  appendNumberAttribute(out, "y1", y1);
+  appendNumberAttribute(out, "x2", x2);
+  appendNumberAttribute(out, "y2", y2);
+  out += " stroke=\"" + std::string(colour) + "\"";
+  appendNumberAttribute(out, "stroke-width", width);
+  out += "/>\n";
+}
+
+void drawLongitudeAxis(std::string& out, const Axes& axes) {
+  const double step = niceStep(axes.high - axes.low);
+  const int decimals = decimalsOf(step);
+  // Ticks at whole multiples of the step in solar longitude itself.
+  const double firstTick = std::ceil((axes.origin + axes.low) / step - 1e-9) * step - axes.origin;
+  for (double at = firstTick; at <= axes.high + 1e-9; at += step) {
+    const double x = axes.x(at);
+    line(out, x, plotTop, x, plotBottom, gridColour, 1);
+    line(out, x, plotBottom, x, plotBottom + 6, inkColour, 1);
+    text(out, x, plotBottom + 22, "middle", inkColour, 13,
+         popindex::fixedDecimals(reduced(axes.origin + at), decimals));
+  }
+  text(out, (plotLeft + plotRight) / 2, plotBottom + 48, "middle", inkColour, 14,
+       "solar longitude (J2000.0), degrees");
+}
+
+// Dates along the top: ticks at whole UTC days (or hours, over a short span), placed at their
+// solar longitude.
+void drawDateAxis(std::string& out, const Axes& axes, const ReturnProfile& profile) {
+  double first = profile.bins.front().time, last = first;
+  for (const ActivityBin& bin : profile.bins) {
+    first = std::min(first, bin.time);
+    last = std::max(last, bin.time);
+  }
+  // The span of the axis in days, about one per degree.
+  const double spanDays = (axes.high - axes.low) * 1.0146;
+  static constexpr double stepsHours[] = {1, 2, 3, 6, 12, 24, 48, 96, 168, 336, 720};
+  double stepHours = stepsHours[std::size(stepsHours) - 1];
+  for (double candidate : stepsHours) {
+    if (spanDays * 24.0 / candidate <= static_cast<double>(mostTicks)) {
+      stepHours = candidate;
+      break;
+    }
+  }
+  const double step = stepHours * 3600.0;
+  const double from = std::floor((first - spanDays * 86400.0) / step) * step;
+  const double to = last + spanDays * 86400.0;
+  line(out, plotLeft, plotTop, plotRight, plotTop, inkColour, 1);
+  for (double t = from; t <= to; t += step) {
+    const double at = axes.along(solarLongitudeAt(t));
+    if (at < axes.low || at > axes.high) continue;
+    const double x = axes.x(at);
+    line(out, x, plotTop - 6, x, plotTop, inkColour, 1);
+    const std::string minute = minuteText(t);  // YYYY-MM-DD HH:MM
+    const int month = std::stoi(minute.substr(5, 2));
+    std::string label = std::string(monthNames[static_cast<std::size_t>(month - 1)]) + " " +
+                        std::to_string(std::stoi(minute.substr(8, 2)));
+    if (stepHours < 24.0) {
+      label += ' ';
+      label.append(minute, 11, 2);
+      label += 'h';
+    }
+    text(out, x, plotTop - 12, "middle", inkColour, 13, label);
+  }
+  text(out, (plotLeft + plotRight) / 2, plotTop - 36, "middle", inkColour, 14, "date (UTC)");
+}
+
+void drawValueAxes(std::string& out, const Axes& axes, std::string_view colour) {
+  const double zhrStep = niceStep(axes.zhrTop);
+  for (double v = 0.0; v <= axes.zhrTop + 1e-9; v += zhrStep) {
+    const double y = axes.zhrY(v);
+    line(out, plotLeft, y, plotRight, y, gridColour, 1);
+    text(out, plotLeft - 8, y + 4, "end", inkColour, 13, popindex::fixedDecimals(v, decimalsOf(zhrStep)));
+  }
+  const double observerStep = std::max(1.0, niceStep(axes.observersTop));
+  for (double v = 0.0; v <= axes.observersTop + 1e-9; v += observerStep)
+    text(out, plotRight + 8, axes.observersY(v) + 4, "start", softInkColour, 13,
+         popindex::fixedDecimals(v, 0));
+  out += "<text transform=\"translate(22 ";
+  appendSvgNumber(out, (plotTop + plotBottom) / 2);
+  out += ") rotate(-90)\" text-anchor=\"middle\" fill=\"" + std::string(colour) +
+         "\" font-size=\"14\">ZHR</text>\n";
+  out += "<text transform=\"translate(";
+  appendSvgNumber(out, chartWidth - 20);
+  out += ' ';
+  appendSvgNumber(out, (plotTop + plotBottom) / 2);
+  out += ") rotate(90)\" text-anchor=\"middle\" fill=\"" + std::string(softInkColour) +
+         "\" font-size=\"14\">observers per bin</text>\n";
+  out += "<rect";
+  appendNumberAttribute(out, "x", plotLeft);
+  appendNumberAttribute(out, "y", plotTop);
+  appendNumberAttribute(out, "width", plotRight - plotLeft);
+  appendNumberAttribute(out, "height", plotBottom - plotTop);
+  out += " fill=\"none\" stroke=\"" + std::string(inkColour) + "\"/>\n";
+}
+
+}  // namespace
+
+std::string chartFileName(const ShowerProfile& shower, const ReturnProfile& profile) {
+  std::string code = shower.code;
+  for (char& c : code) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_';
+    if (!plain) c = '_';
+  }
+  return "zhr-" + code + "-" + std::to_string(profile.year) + ".svg";
+}
+
+std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profile) {
+  const Axes axes = axesOf(profile);
+  const std::string_view colour =
+      meteor_output::showerColour(static_cast<std::size_t>(shower.colourIndex));
+  std::string out;
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+  appendNumberAttribute(out, "width", chartWidth);
+  appendNumberAttribute(out, "height", chartHeight);
+  out += " viewBox=\"0 0 ";
+  appendSvgNumber(out, chartWidth);
+  out += ' ';
+  appendSvgNumber(out, chartHeight);
+  out += "\" font-family=\"" + std::string(chartFontFamily) + "\">\n";
+  out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  text(out, plotLeft, 30, "start", inkColour, 18,
+       shower.code + " " + std::to_string(profile.year) + ": Zenithal Hourly Rate");
+  text(out, plotLeft, 52, "start", softInkColour, 14, populationIndexText(profile, "\u00b1"));
+
+  // The observers of each bin behind everything, as faint bars the width of the bin.
+  for (const ActivityBin& bin : profile.bins) {
+    const double start = axes.along(bin.binStart);
+    const double x1 = axes.x(start);
+    const double x2 = axes.x(start + (bin.binEnd - bin.binStart));
+    const double y = axes.observersY(bin.observers);
+    out += "<rect class=\"observers\"";
+    appendNumberAttribute(out, "x", x1 + 1);
+    appendNumberAttribute(out, "y", y);
+    appendNumberAttribute(out, "width", std::max(1.0, x2 - x1 - 2));
+    appendNumberAttribute(out, "height", plotBottom - y);
+    out += " fill=\"" + std::string(meteor_output::noShowerColour) + "\" fill-opacity=\"0.22\"/>\n";
+  }
+  drawValueAxes(out, axes, colour);
+  drawLongitudeAxis(out, axes);
+  drawDateAxis(out, axes, profile);
+
+  for (const ActivityBin& bin : profile.bins) {
+    const double x = axes.x(axes.along(bin.solarLongitude));
+    const double top = axes.zhrY(bin.zhr + bin.zhrError);
+    const double bottom = axes.zhrY(std::max(0.0, bin.zhr - bin.zhrError));
+    out += "<g class=\"bin\"><title>";
+    appendXmlEscaped(out, popindex::fixedDecimals(bin.solarLongitude, 3) + " deg, " +
+                              minuteText(bin.time) + " UTC: ZHR " + popindex::fixedDecimals(bin.zhr, 1) +
+                              " \u00b1 " + popindex::fixedDecimals(bin.zhrError, 1) + ", " +
+                              popindex::fixedDecimals(bin.meteors, 0) + " meteors, " +
+                              std::to_string(bin.observers) + " observers");
+    out += "</title>\n";
+    line(out, x, top, x, bottom, colour, 1.5);
+    line(out, x - 4, top, x + 4, top, colour, 1.5);
+    line(out, x - 4, bottom, x + 4, bottom, colour, 1.5);
+    out += "<circle";
+    appendNumberAttribute(out, "cx", x);
+    appendNumberAttribute(out, "cy", axes.zhrY(bin.zhr));
+    out += " r=\"4\" fill=\"" + std::string(colour) + "\"/></g>\n";
+  }
+
+  // The legend under the plot.
+  const double legendY = plotBottom + 84;
+  out += "<circle";
+  appendNumberAttribute(out, "cx", plotLeft + 6);
+  appendNumberAttribute(out, "cy", legendY - 5);
+  out += " r=\"4\" fill=\"" + std::string(colour) + "\"/>\n";
+  line(out, plotLeft + 6, legendY - 13, plotLeft + 6, legendY + 3, colour, 1.5);
+  text(out, plotLeft + 18, legendY, "start", inkColour, 13, "ZHR of a bin with its error");
+  out += "<rect";
+  appendNumberAttribute(out, "x", plotLeft + 260);
+  appendNumberAttribute(out, "y", legendY - 12);
+  out += " width=\"14\" height=\"14\" fill=\"" + std::string(meteor_output::noShowerColour) +
+         "\" fill-opacity=\"0.22\"/>\n";
+  text(out, plotLeft + 280, legendY, "start", inkColour, 13, "observers per bin (right axis)");
+  const double width = profile.bins.front().binEnd - profile.bins.front().binStart;
+  text(out, plotRight, legendY, "end", softInkColour, 13,
+       "bins of " + popindex::fixedDecimals(width, decimalsOf(width)) + " deg");
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace zhr

@@ -1,0 +1,115 @@
+#include "zhr/output/reports.hpp"
+
+#include <cstdio>
+
+#include "common/output/escape.hpp"
+#include "popindex/decimal_text.hpp"
+#include "zhr/input/utc_time.hpp"
+
+namespace zhr {
+namespace {
+
+using popindex::fixedDecimals;
+
+std::string padded(const std::string& text, std::size_t width) {
+  if (text.size() >= width) return text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
+std::string rowsText(std::int32_t rows) {
+  return std::to_string(rows) + (rows == 1 ? " magnitude row" : " magnitude rows");
+}
+
+void appendBinTable(std::string& out, const ReturnProfile& profile) {
+  out += "  sol. long.  time (UTC)        periods  observers  meteors      ZHR    error\n";
+  for (const ActivityBin& bin : profile.bins) {
+    out += padded(fixedDecimals(bin.solarLongitude, 3), 12);
+    out += "  " + minuteText(bin.time);
+    out += padded(std::to_string(bin.periods), 9);
+    out += padded(std::to_string(bin.observers), 11);
+    out += padded(fixedDecimals(bin.meteors, 0), 9);
+    out += padded(fixedDecimals(bin.zhr, 1), 9);
+    out += padded(fixedDecimals(bin.zhrError, 1), 9);
+    out += '\n';
+  }
+}
+
+void appendSkips(std::string& out, const SkipCounts& skips) {
+  std::string lines;
+  for (std::size_t kind = 0; kind < static_cast<std::size_t>(FileKind::count); ++kind) {
+    for (std::size_t reason = 0; reason < static_cast<std::size_t>(SkipReason::count); ++reason) {
+      const std::int64_t count =
+          skips.count(static_cast<FileKind>(kind), static_cast<SkipReason>(reason));
+      if (count == 0) continue;
+      lines += "  " + std::string(kindName(static_cast<FileKind>(kind))) + " rows, " +
+               std::string(reasonText(static_cast<SkipReason>(reason))) + ": " +
+               std::to_string(count) + '\n';
+    }
+  }
+  out += lines.empty() ? "Skipped rows: none\n" : "Skipped rows:\n" + lines;
+}
+
+}  // namespace
+
+std::string populationIndexText(const ReturnProfile& profile, std::string_view plusMinus) {
+  const PopulationFit& fit = profile.fit;
+  switch (profile.source) {
+    case PopulationIndexSource::Given:
+      return "r = " + fixedDecimals(profile.populationIndex, 3) + " (given)";
+    case PopulationIndexSource::Fitted:
+      return "r = " + fixedDecimals(profile.populationIndex, 3) + " " + std::string(plusMinus) +
+             " " + fixedDecimals(fit.error, 3) + " (fitted from " + fixedDecimals(fit.meteors, 1) +
+             " meteors in " + rowsText(fit.rows) + ")";
+    case PopulationIndexSource::Missing: break;
+  }
+  return "no r: " + std::string(noFitReason(fit.reason)) + " (" + fixedDecimals(fit.meteors, 1) +
+         " meteors in " + rowsText(fit.rows) + ")";
+}
+
+std::string consoleReport(const std::vector<ShowerProfile>& showers, const SkipCounts& skips) {
+  std::string out;
+  for (const ShowerProfile& shower : showers) {
+    if (shower.returns.empty()) {
+      out += shower.code + ": no selected periods\n\n";
+      continue;
+    }
+    for (const ReturnProfile& profile : shower.returns) {
+      out += shower.code + " " + std::to_string(profile.year) + ": " +
+             std::to_string(profile.periods) + (profile.periods == 1 ? " period, " : " periods, ") +
+             populationIndexText(profile, "+-");
+      if (profile.source == PopulationIndexSource::Missing) {
+        out += "; skipped, give r with --r\n\n";
+        continue;
+      }
+      out += '\n';
+      appendBinTable(out, profile);
+      out += '\n';
+    }
+  }
+  appendSkips(out, skips);
+  return out;
+}
+
+std::string csvReport(const std::vector<ShowerProfile>& showers) {
+  std::string out;
+  meteor_output::appendCsvRecord(out, {"shower", "year", "bin_start", "bin_end", "solar_longitude",
+                                       "time_utc", "periods", "observers", "meteors", "teff", "r",
+                                       "zhr", "zhr_error"});
+  for (const ShowerProfile& shower : showers) {
+    for (const ReturnProfile& profile : shower.returns) {
+      const std::string year = std::to_string(profile.year);
+      const std::string r = fixedDecimals(profile.populationIndex, 3);
+      for (const ActivityBin& bin : profile.bins) {
+        meteor_output::appendCsvRecord(
+            out, {shower.code, year, fixedDecimals(bin.binStart, 3), fixedDecimals(bin.binEnd, 3),
+                  fixedDecimals(bin.solarLongitude, 3), minuteText(bin.time),
+                  std::to_string(bin.periods), std::to_string(bin.observers),
+                  fixedDecimals(bin.meteors, 0), fixedDecimals(bin.teff, 2), r,
+                  fixedDecimals(bin.zhr, 1), fixedDecimals(bin.zhrError, 1)});
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace zhr
