@@ -83,6 +83,7 @@ std::string consoleReport(const std::vector<ShowerProfile>& showers, const SkipC
       }
       out += '\n';
       appendBinTable(out, profile);
+      if (profile.fitted) out += fitLines(*profile.fitted);
       out += '\n';
     }
   }
@@ -106,6 +107,71 @@ std::string csvReport(const std::vector<ShowerProfile>& showers) {
                   std::to_string(bin.periods), std::to_string(bin.observers),
                   fixedDecimals(bin.meteors, 0), fixedDecimals(bin.teff, 2), r,
                   fixedDecimals(bin.zhr, 1), fixedDecimals(bin.zhrError, 1)});
+      }
+    }
+  }
+  return out;
+}
+
+std::string fitLines(const ReturnFit& fitted) {
+  const ProfileFit& fit = fitted.fit;
+  if (fit.failure != FitFailure::None)
+    return "  no fitted profile: " + std::string(fitFailureText(fit.failure)) + " (" +
+           std::to_string(fit.periods) + (fit.periods == 1 ? " period, " : " periods, ") +
+           fixedDecimals(fit.meteors, 0) + " meteors)\n";
+  std::string out;
+  for (std::size_t k = 0; k < fit.components.size(); ++k) {
+    const ProfileComponent& c = fit.components[k];
+    out += fit.components.size() == 1 ? "  fitted maximum" : "  fitted component " + std::to_string(k + 1);
+    out += ": " + fixedDecimals(c.lambdaMax, 3) + " +- " + fixedDecimals(c.lambdaMaxError, 3) +
+           " deg (" + minuteText(fitted.timesOfMaximum[k]) + " UTC), ZHR " +
+           fixedDecimals(c.zhrMax, 1) + " +- " + fixedDecimals(c.zhrMaxError, 1) + ", B+ " +
+           fixedDecimals(c.bPlus, 3) + ", B- " + fixedDecimals(c.bMinus, 3) + ", phi " +
+           fixedDecimals(fit.dispersion, 2) + '\n';
+  }
+  return out;
+}
+
+std::string fitCsvReport(const std::vector<ShowerProfile>& showers) {
+  std::string out;
+  meteor_output::appendCsvRecord(
+      out, {"shower", "year", "component", "periods", "meteors", "lambda_max", "lambda_max_error",
+            "time_max_utc", "zhr_max", "zhr_max_error", "b_plus", "b_plus_error", "b_minus",
+            "b_minus_error", "fwhm", "dispersion", "deviance"});
+  for (const ShowerProfile& shower : showers) {
+    for (const ReturnProfile& profile : shower.returns) {
+      if (!profile.fitted || profile.fitted->fit.failure != FitFailure::None) continue;
+      const ProfileFit& fit = profile.fitted->fit;
+      for (std::size_t k = 0; k < fit.components.size(); ++k) {
+        const ProfileComponent& c = fit.components[k];
+        meteor_output::appendCsvRecord(
+            out, {shower.code, std::to_string(profile.year), std::to_string(k + 1),
+                  std::to_string(fit.periods), fixedDecimals(fit.meteors, 0),
+                  fixedDecimals(c.lambdaMax, 3), fixedDecimals(c.lambdaMaxError, 3),
+                  minuteText(profile.fitted->timesOfMaximum[k]), fixedDecimals(c.zhrMax, 1),
+                  fixedDecimals(c.zhrMaxError, 1), fixedDecimals(c.bPlus, 3),
+                  fixedDecimals(c.bPlusError, 3), fixedDecimals(c.bMinus, 3),
+                  fixedDecimals(c.bMinusError, 3), fixedDecimals(c.fwhm(), 3),
+                  fixedDecimals(fit.dispersion, 2), fixedDecimals(fit.deviance, 1)});
+      }
+    }
+  }
+  return out;
+}
+
+std::string observerCsvReport(const std::vector<ShowerProfile>& showers) {
+  std::string out;
+  meteor_output::appendCsvRecord(out, {"shower", "year", "observer", "periods", "teff", "meteors",
+                                       "expected", "ratio", "ratio_error"});
+  for (const ShowerProfile& shower : showers) {
+    for (const ReturnProfile& profile : shower.returns) {
+      if (!profile.fitted || profile.fitted->fit.failure != FitFailure::None) continue;
+      for (const ObserverRatio& observer : profile.fitted->observers) {
+        meteor_output::appendCsvRecord(
+            out, {shower.code, std::to_string(profile.year), observer.observer,
+                  std::to_string(observer.periods), fixedDecimals(observer.teff, 2),
+                  fixedDecimals(observer.meteors, 0), fixedDecimals(observer.expected, 2),
+                  fixedDecimals(observer.ratio(), 2), fixedDecimals(observer.ratioError(), 2)});
       }
     }
   }
