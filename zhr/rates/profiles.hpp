@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "showerid/catalogue/catalogue.hpp"
+#include "showerid/catalogue.hpp"
 #include "zhr/rates/activity_bins.hpp"
 #include "zhr/rates/activity_fit.hpp"
 #include "zhr/input/observations.hpp"
