@@ -118,16 +118,16 @@ std::string fitLines(const ReturnFit& fitted) {
   if (fit.failure != FitFailure::None)
     return "  no fitted profile: " + std::string(fitFailureText(fit.failure)) + " (" +
            std::to_string(fit.periods) + (fit.periods == 1 ? " period, " : " periods, ") +
-           fixedDecimals(fit.meteors, 0) + " meteors)\n";
+           fixedText(fit.meteors, 0) + " meteors)\n";
   std::string out;
   for (std::size_t k = 0; k < fit.components.size(); ++k) {
     const ProfileComponent& c = fit.components[k];
     out += fit.components.size() == 1 ? "  fitted maximum" : "  fitted component " + std::to_string(k + 1);
-    out += ": " + fixedDecimals(c.lambdaMax, 3) + " +- " + fixedDecimals(c.lambdaMaxError, 3) +
+    out += ": " + fixedText(c.lambdaMax, 3) + " +- " + fixedText(c.lambdaMaxError, 3) +
            " deg (" + minuteText(fitted.timesOfMaximum[k]) + " UTC), ZHR " +
-           fixedDecimals(c.zhrMax, 1) + " +- " + fixedDecimals(c.zhrMaxError, 1) + ", B+ " +
-           fixedDecimals(c.bPlus, 3) + ", B- " + fixedDecimals(c.bMinus, 3) + ", phi " +
-           fixedDecimals(fit.dispersion, 2) + '\n';
+           fixedText(c.zhrMax, 1) + " +- " + fixedText(c.zhrMaxError, 1) + ", B+ " +
+           fixedText(c.bPlus, 3) + ", B- " + fixedText(c.bMinus, 3) + ", phi " +
+           fixedText(fit.dispersion, 2) + '\n';
   }
   return out;
 }
@@ -146,13 +146,13 @@ std::string fitCsvReport(const std::vector<ShowerProfile>& showers) {
         const ProfileComponent& c = fit.components[k];
         meteor_output::appendCsvRecord(
             out, {shower.code, std::to_string(profile.year), std::to_string(k + 1),
-                  std::to_string(fit.periods), fixedDecimals(fit.meteors, 0),
-                  fixedDecimals(c.lambdaMax, 3), fixedDecimals(c.lambdaMaxError, 3),
-                  minuteText(profile.fitted->timesOfMaximum[k]), fixedDecimals(c.zhrMax, 1),
-                  fixedDecimals(c.zhrMaxError, 1), fixedDecimals(c.bPlus, 3),
-                  fixedDecimals(c.bPlusError, 3), fixedDecimals(c.bMinus, 3),
-                  fixedDecimals(c.bMinusError, 3), fixedDecimals(c.fwhm(), 3),
-                  fixedDecimals(fit.dispersion, 2), fixedDecimals(fit.deviance, 1)});
+                  std::to_string(fit.periods), fixedText(fit.meteors, 0),
+                  fixedText(c.lambdaMax, 3), fixedText(c.lambdaMaxError, 3),
+                  minuteText(profile.fitted->timesOfMaximum[k]), fixedText(c.zhrMax, 1),
+                  fixedText(c.zhrMaxError, 1), fixedText(c.bPlus, 3),
+                  fixedText(c.bPlusError, 3), fixedText(c.bMinus, 3),
+                  fixedText(c.bMinusError, 3), fixedText(c.fwhm(), 3),
+                  fixedText(fit.dispersion, 2), fixedText(fit.deviance, 1)});
       }
     }
   }
@@ -169,9 +169,9 @@ std::string observerCsvReport(const std::vector<ShowerProfile>& showers) {
       for (const ObserverRatio& observer : profile.fitted->observers) {
         meteor_output::appendCsvRecord(
             out, {shower.code, std::to_string(profile.year), observer.observer,
-                  std::to_string(observer.periods), fixedDecimals(observer.teff, 2),
-                  fixedDecimals(observer.meteors, 0), fixedDecimals(observer.expected, 2),
-                  fixedDecimals(observer.ratio(), 2), fixedDecimals(observer.ratioError(), 2)});
+                  std::to_string(observer.periods), fixedText(observer.teff, 2),
+                  fixedText(observer.meteors, 0), fixedText(observer.expected, 2),
+                  fixedText(observer.ratio(), 2), fixedText(observer.ratioError(), 2)});
       }
     }
   }
