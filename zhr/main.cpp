@@ -22,7 +22,7 @@
 #include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
-#include "showerid/catalogue/catalogue_in_folder.hpp"
+#include "showerid/catalogue.hpp"
 #include "zhr/input/imo_files.hpp"
 #include "zhr/rates/periods.hpp"
 #include "zhr/output/profile_chart.hpp"
