@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "common/output/escape.hpp"
-#include "popindex/decimal_text.hpp"
+#include "common/output/decimal_text.hpp"
 #include "zhr/input/utc_time.hpp"
 
 namespace zhr {
 namespace {
 
-using popindex::fixedDecimals;
+using meteor_output::fixedText;
 
 std::string padded(const std::string& text, std::size_t width) {
   if (text.size() >= width) return text;
@@ -23,13 +23,13 @@ std::string rowsText(std::int32_t rows) {
 void appendBinTable(std::string& out, const ReturnProfile& profile) {
   out += "  sol. long.  time (UTC)        periods  observers  meteors      ZHR    error\n";
   for (const ActivityBin& bin : profile.bins) {
-    out += padded(fixedDecimals(bin.solarLongitude, 3), 12);
+    out += padded(fixedText(bin.solarLongitude, 3), 12);
     out += "  " + minuteText(bin.time);
     out += padded(std::to_string(bin.periods), 9);
     out += padded(std::to_string(bin.observers), 11);
-    out += padded(fixedDecimals(bin.meteors, 0), 9);
-    out += padded(fixedDecimals(bin.zhr, 1), 9);
-    out += padded(fixedDecimals(bin.zhrError, 1), 9);
+    out += padded(fixedText(bin.meteors, 0), 9);
+    out += padded(fixedText(bin.zhr, 1), 9);
+    out += padded(fixedText(bin.zhrError, 1), 9);
     out += '\n';
   }
 }
@@ -55,14 +55,14 @@ std::string populationIndexText(const ReturnProfile& profile, std::string_view p
   const PopulationFit& fit = profile.fit;
   switch (profile.source) {
     case PopulationIndexSource::Given:
-      return "r = " + fixedDecimals(profile.populationIndex, 3) + " (given)";
+      return "r = " + fixedText(profile.populationIndex, 3) + " (given)";
     case PopulationIndexSource::Fitted:
-      return "r = " + fixedDecimals(profile.populationIndex, 3) + " " + std::string(plusMinus) +
-             " " + fixedDecimals(fit.error, 3) + " (fitted from " + fixedDecimals(fit.meteors, 1) +
+      return "r = " + fixedText(profile.populationIndex, 3) + " " + std::string(plusMinus) +
+             " " + fixedText(fit.error, 3) + " (fitted from " + fixedText(fit.meteors, 1) +
              " meteors in " + rowsText(fit.rows) + ")";
     case PopulationIndexSource::Missing: break;
   }
-  return "no r: " + std::string(noFitReason(fit.reason)) + " (" + fixedDecimals(fit.meteors, 1) +
+  return "no r: " + std::string(noFitReason(fit.reason)) + " (" + fixedText(fit.meteors, 1) +
          " meteors in " + rowsText(fit.rows) + ")";
 }
 
@@ -98,14 +98,14 @@ std::string csvReport(const std::vector<ShowerProfile>& showers) {
   for (const ShowerProfile& shower : showers) {
     for (const ReturnProfile& profile : shower.returns) {
       const std::string year = std::to_string(profile.year);
-      const std::string r = fixedDecimals(profile.populationIndex, 3);
+      const std::string r = fixedText(profile.populationIndex, 3);
       for (const ActivityBin& bin : profile.bins) {
         meteor_output::appendCsvRecord(
-            out, {shower.code, year, fixedDecimals(bin.binStart, 3), fixedDecimals(bin.binEnd, 3),
-                  fixedDecimals(bin.solarLongitude, 3), minuteText(bin.time),
+            out, {shower.code, year, fixedText(bin.binStart, 3), fixedText(bin.binEnd, 3),
+                  fixedText(bin.solarLongitude, 3), minuteText(bin.time),
                   std::to_string(bin.periods), std::to_string(bin.observers),
-                  fixedDecimals(bin.meteors, 0), fixedDecimals(bin.teff, 2), r,
-                  fixedDecimals(bin.zhr, 1), fixedDecimals(bin.zhrError, 1)});
+                  fixedText(bin.meteors, 0), fixedText(bin.teff, 2), r,
+                  fixedText(bin.zhr, 1), fixedText(bin.zhrError, 1)});
       }
     }
   }
