@@ -14,6 +14,8 @@
 //   expected/status  the exit status
 //   expected/files/  every file the working directory holds after the run apart from the
 //                    unchanged inputs; an input listed here is compared with this copy instead
+//   expected/removed optional: the inputs the run removes (paths in the working directory, one
+//                    per line); any other input that is gone after the run is a failure
 //
 // Any other file left in the working directory, and any input that changed without being
 // listed, is a failure.
@@ -34,6 +36,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,6 +241,11 @@ int main(int argc, char** argv) {
       auto input = inputs.find(name);
       if (input == inputs.end() || input->second != bytes) writeFile(expected / "files" / name, bytes);
     }
+    std::string removed;
+    for (const auto& [name, bytes] : inputs)
+      if (!after.count(name)) removed += name + "\n";
+    if (!removed.empty()) writeFile(expected / "removed", removed);
+    else fs::remove(expected / "removed");
     fs::remove_all(scratch);
     std::cout << "updated " << expected << "\n";
     return 0;
@@ -274,6 +282,14 @@ int main(int argc, char** argv) {
     auto input = inputs.find(name);
     if (input == inputs.end()) fail("unexpected file " + name);
     else if (input->second != bytes) fail("input file " + name + " was changed");
+  }
+  std::vector<std::string> removedLines;
+  if (fs::exists(expected / "removed")) removedLines = readLines(expected / "removed");
+  const std::set<std::string> removed(removedLines.begin(), removedLines.end());
+  for (const auto& [name, bytes] : inputs) {
+    const bool gone = !after.count(name);
+    if (gone && !removed.count(name)) fail("input file " + name + " was removed");
+    if (!gone && removed.count(name)) fail("input file " + name + " should have been removed");
   }
 
   if (failures == 0) fs::remove_all(scratch);
