@@ -17,8 +17,8 @@
 //   expected/removed optional: the inputs the run removes (paths in the working directory, one
 //                    per line); any other input that is gone after the run is a failure
 //
-// Any other file left in the working directory, and any input that changed without being
-// listed, is a failure.
+// Any other file left in the working directory, any input that changed without being listed,
+// and a folder that the run made and left empty, is a failure.
 //
 // For the Windows build the runner takes "--launcher wine" (the program is run as
 // "wine BIN ARGS...") and "--console-line-ends", with which a CR LF on the console and the
@@ -77,6 +77,16 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
       files[fs::relative(entry.path(), root).generic_string()] = readFile(entry.path());
   }
   return files;
+}
+
+// Every empty folder below root, by its path relative to root.
+std::set<std::string> emptyFolders(const fs::path& root) {
+  std::set<std::string> folders;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_directory() && !entry.is_symlink() && fs::is_empty(entry.path()))
+      folders.insert(fs::relative(entry.path(), root).generic_string());
+  }
+  return folders;
 }
 
 // Shows where two byte strings first differ, with a little context, control bytes escaped.
@@ -218,6 +228,7 @@ int main(int argc, char** argv) {
   if (fs::exists(caseDir / "input"))
     fs::copy(caseDir / "input", workDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   const auto inputs = snapshot(workDir);
+  const auto inputFolders = emptyFolders(workDir);
 
   std::vector<std::string> args;
   if (fs::exists(caseDir / "args")) args = readLines(caseDir / "args");
@@ -291,6 +302,9 @@ int main(int argc, char** argv) {
     if (gone && !removed.count(name)) fail("input file " + name + " was removed");
     if (!gone && removed.count(name)) fail("input file " + name + " should have been removed");
   }
+
+  for (const auto& folder : emptyFolders(workDir))
+    if (!inputFolders.count(folder)) fail("the run left an empty folder " + folder);
 
   if (failures == 0) fs::remove_all(scratch);
   else std::cerr << "working directory kept in " << workDir << "\n";
