@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "common/cli/command_line.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/parallel_for.hpp"
 #include "common/platform/threads.hpp"
@@ -61,7 +62,7 @@ void ChartPainters::draw(Slot& slot) {
   writeNightChart(slot.night, slot.svg);
   meteor_output::ReplacedFile chart(folder_ / slot.fileName);
   chart.write(slot.svg);
-  if (!chart.commit()) slot.fault = "cannot write " + chart.error();
+  if (!chart.commit()) slot.fault = meteor_cli::cannotWrite(chart.error());
 }
 
 }  // namespace showerchart

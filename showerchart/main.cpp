@@ -59,7 +59,7 @@ struct Options {
 int run(const Options& options) {
   const std::string& report = options.report;
   if (const std::string cause = platform::unreadableCause(report); !cause.empty())
-    return fileFault("cannot read " + report + ": " + cause);
+    return fileFault(meteor_cli::cannotRead(report, cause));
 
   // The catalogue, loaded with showerid's checks; its messages are shown only for a fault.
   const auto catalogue = std::make_unique<showerid::Catalogue>();
@@ -67,32 +67,31 @@ int run(const Options& options) {
     return fileFault(*fault);
 
   if (!record_io::openExistingForReading(showerid::reportUnit, report))
-    return fileFault("cannot read " + report + ": " + std::strerror(errno));
+    return fileFault(meteor_cli::cannotRead(report, std::strerror(errno)));
 
   // The output folder is made only once every input has been found usable.
+  if (const auto fault = meteor_cli::makeOutputFolder(options.outDir)) return fileFault(*fault);
   const fs::path outDir = platform::pathFromUtf8(options.outDir);
-  if (const std::string cause = platform::makeFolders(outDir); !cause.empty())
-    return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " + cause);
 
-  meteor_output::ReplacedFile csv(outDir / "associations.csv");
-  meteor_output::ReplacedFile page(outDir / "index.html");
-  for (const auto* file : {&csv, &page})
-    if (file->failed()) return fileFault("cannot write " + file->error());
+  // Both files are completed before either replaces an older one.
+  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> files;
+  for (const char* name : {"associations.csv", "index.html"}) {
+    files.push_back(std::make_unique<meteor_output::ReplacedFile>(outDir / name));
+    if (files.back()->failed()) return fileFault(meteor_cli::cannotWrite(files.back()->error()));
+  }
+  meteor_output::ReplacedFile& csv = *files[0];
+  meteor_output::ReplacedFile& page = *files[1];
 
   try {
     showerchart::ChartFiles charts(outDir, page);
     showerchart::ChartWalk walk(csv, charts);
     const showerid::EndKind end = showerid::walkReport(*catalogue, walk, walk);
     if (end == showerid::EndKind::Unreadable)
-      return fileFault("cannot read " + report +
-                       ": the report could not be read to its end");
+      return fileFault(meteor_cli::cannotRead(report, "the report could not be read to its end"));
     walk.finish();
     charts.finish(walk.totals());
-    // Both files are completed before either replaces an older one.
-    for (auto* file : {&csv, &page})
-      if (!file->complete()) return fileFault("cannot write " + file->error());
-    for (auto* file : {&csv, &page})
-      if (!file->commit()) return fileFault("cannot write " + file->error());
+    if (const std::string fault = meteor_output::replaceAll(files); !fault.empty())
+      return fileFault(meteor_cli::cannotWrite(fault));
     std::cout << summaryOf(walk.totals(), outDir / "index.html") << '\n';
   } catch (const showerchart::OutputFault& fault) {
     return fileFault(fault.what());
@@ -108,15 +107,13 @@ int main(int argc, char** argv) {
                "meteor's outcome to associations.csv.",
                std::string(programName)};
   Options options;
-  const CLI::Validator notEmpty = meteor_cli::nonEmptyName();
-  app.add_option("-o,--out", options.outDir,
-                 "folder for associations.csv, the charts and index.html (created when missing)")
-      ->capture_default_str()
-      ->check(notEmpty);
-  app.add_option("-c,--catalogue", options.catalogueDir,
-                 "folder of the shower catalogue roje.tab and roje.kor")
-      ->capture_default_str();
-  app.add_option("REPORT", options.report, "the observation report")->required()->check(notEmpty);
+  meteor_cli::addOutputFolderOption(
+      app, "-o,--out", options.outDir,
+      "folder for associations.csv, the charts and index.html (created when missing)");
+  meteor_cli::addCatalogueOption(app, options.catalogueDir);
+  app.add_option("REPORT", options.report, "the observation report")
+      ->required()
+      ->check(meteor_cli::nonEmptyName());
   meteor_cli::addVersionFlag(app);
   if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values())) return *status;
   return run(options);
