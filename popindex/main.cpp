@@ -79,10 +79,21 @@ int run(const Options& options) {
   const std::vector<popindex::SectionEstimates> sections =
       popindex::estimateSections(reading.sections, options.limitingMagnitude);
 
-  if (!options.svgFolder.empty())
-    if (const auto fault = meteor_cli::makeOutputFolder(options.svgFolder)) return fileFault(*fault);
+  // The folders of the outputs are made when missing, and taken away again when the run fails.
+  std::vector<fs::path> madeFolders;
+  const fs::path csvFolder = platform::pathFromUtf8(options.csvPath).parent_path();
+  for (const fs::path& folder : {csvFolder, platform::pathFromUtf8(options.svgFolder)}) {
+    if (folder.empty()) continue;
+    const std::string cause = platform::makeFoldersNoting(folder, madeFolders);
+    if (cause.empty()) continue;
+    platform::removeMadeFolders(madeFolders);
+    return fileFault(meteor_cli::cannotCreateFolder(platform::utf8FromPath(folder), cause));
+  }
   const std::string writeFault = meteor_output::writeAll(outputFiles(options, sections));
-  if (!writeFault.empty()) return fileFault(meteor_cli::cannotWrite(writeFault));
+  if (!writeFault.empty()) {
+    platform::removeMadeFolders(madeFolders);
+    return fileFault(meteor_cli::cannotWrite(writeFault));
+  }
 
   std::cout << popindex::consoleReport(sections);
   std::cout.flush();
@@ -107,7 +118,8 @@ int main(int argc, char** argv) {
                      "Limiting magnitude of the sections whose title line names none")
           ->type_name("L")
           ->check(meteor_cli::anyNumber());
-  app.add_option("--csv", options.csvPath, "Also write the results to FILE as CSV")
+  app.add_option("--csv", options.csvPath,
+                 "Also write the results to FILE as CSV (its folder is made when missing)")
       ->type_name("FILE");
   meteor_cli::addOutputFolderOption(app, "--svg", options.svgFolder,
                                     "Also draw one chart per section, section-AAA.svg and so on, "
