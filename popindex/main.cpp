@@ -103,12 +103,21 @@ int run(const Options& options) {
   const std::vector<popindex::SectionEstimates> sections =
       popindex::estimateSections(reading.sections, options.limitingMagnitude);
 
-  if (!options.svgFolder.empty()) {
-    cause = platform::makeFolders(platform::pathFromUtf8(options.svgFolder));
-    if (!cause.empty()) return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
+  // The folders of the outputs are made when missing, and taken away again when the run fails.
+  std::vector<fs::path> madeFolders;
+  const fs::path csvFolder = platform::pathFromUtf8(options.csvPath).parent_path();
+  for (const fs::path& folder : {csvFolder, platform::pathFromUtf8(options.svgFolder)}) {
+    if (folder.empty()) continue;
+    cause = platform::makeFoldersNoting(folder, madeFolders);
+    if (cause.empty()) continue;
+    platform::removeMadeFolders(madeFolders);
+    return fileFault(platform::utf8FromPath(folder) + ": cannot make the folder: " + cause);
   }
   const std::string writeFault = meteor_output::writeAll(outputFiles(options, sections));
-  if (!writeFault.empty()) return fileFault(writeFault);
+  if (!writeFault.empty()) {
+    platform::removeMadeFolders(madeFolders);
+    return fileFault(writeFault);
+  }
 
   std::cout << popindex::consoleReport(sections);
   std::cout.flush();
@@ -139,7 +148,8 @@ int main(int argc, char** argv) {
                 return std::string();
               },
               "", "finite number"));
-  app.add_option("--csv", options.csvPath, "Also write the results to FILE as CSV")
+  app.add_option("--csv", options.csvPath,
+                 "Also write the results to FILE as CSV (its folder is made when missing)")
       ->type_name("FILE");
   app.add_option("--svg", options.svgFolder,
                  "Also draw one chart per section, section-AAA.svg and so on, into DIR "

@@ -19,6 +19,7 @@
 
 #include "common/cli/command_line.hpp"
 #include "common/output/decimal_text.hpp"
+#include "common/output/made_files.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
@@ -40,6 +41,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view programName = "radiantmap";
+// The list of the files the last run made in the output folder (see made_files.hpp).
+constexpr std::string_view madeFilesList = "radiantmap-files.txt";
 constexpr double escapeVelocity = 11.2;  // km/s: a meteor is at least this fast
 constexpr double fastestVelocity = 75.0;
 
@@ -131,37 +134,45 @@ int run(Options& options) {
                      " null maps of nside " + std::to_string(settings.nside));
   }
 
+  // Each file is written whole under its temporary name and closed before the next is made, so
+  // that the open files do not grow with the nights; all are renamed together at the end.
+  const std::vector<std::string> earlierFiles = meteor_output::readMadeFiles(outDir, madeFilesList);
   std::vector<std::unique_ptr<meteor_output::ReplacedFile>> outputs;
+  std::vector<std::string> madeFiles;
   std::string text;
-  auto addFile = [&](const std::string& name) -> meteor_output::ReplacedFile* {
+  auto addFile = [&](const std::string& name) -> bool {
     outputs.push_back(std::make_unique<meteor_output::ReplacedFile>(outDir / name));
-    return outputs.back()->failed() ? nullptr : outputs.back().get();
+    outputs.back()->write(text);
+    if (name != madeFilesList) madeFiles.push_back(name);
+    return outputs.back()->complete();
   };
-  meteor_output::ReplacedFile* csv = addFile("radiants.csv");
-  if (csv == nullptr) return fileFault("cannot write " + outputs.back()->error());
   radiantmap::appendRadiantsHeader(text);
   for (const radiantmap::RadiantMap& map : maps) radiantmap::appendRadiantRows(text, map);
-  csv->write(text);
+  if (!addFile("radiants.csv")) return fileFault("cannot write " + outputs.back()->error());
   for (const radiantmap::RadiantMap& map : maps) {
-    meteor_output::ReplacedFile* chart = addFile(radiantmap::radiantChartFileName(map));
-    if (chart == nullptr) return fileFault("cannot write " + outputs.back()->error());
     text.clear();
     radiantmap::writeRadiantChart(map, report, *grid, settings, text);
-    chart->write(text);
+    if (!addFile(radiantmap::radiantChartFileName(map)))
+      return fileFault("cannot write " + outputs.back()->error());
   }
-  meteor_output::ReplacedFile* page = addFile("index.html");
-  if (page == nullptr) return fileFault("cannot write " + outputs.back()->error());
   text.clear();
   radiantmap::writeIndexPage(maps, report, settings, text);
-  page->write(text);
+  if (!addFile("index.html")) return fileFault("cannot write " + outputs.back()->error());
+  text = meteor_output::madeFilesText(programName, madeFiles);
+  if (!addFile(std::string(madeFilesList)))
+    return fileFault("cannot write " + outputs.back()->error());
   if (const std::string fault = meteor_output::replaceAll(outputs); !fault.empty())
     return fileFault("cannot write " + fault);
+  const std::string staleLine =
+      meteor_output::staleFilesLine(meteor_output::removeStaleFiles(outDir, earlierFiles, madeFiles));
 
   std::size_t peaks = 0;
   for (const radiantmap::RadiantMap& map : maps) {
     std::cout << consoleLines(map, report);
     peaks += map.peaks.size();
   }
+  if (!staleLine.empty())
+    std::cout << staleLine << " from " << platform::utf8FromPath(outDir) << '\n';
   std::cout << maps.size() << (maps.size() == 1 ? " map, " : " maps, ") << peaks
             << (peaks == 1 ? " peak" : " peaks") << " -> "
             << platform::utf8FromPath(outDir / "index.html") << '\n';

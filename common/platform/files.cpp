@@ -221,6 +221,26 @@ std::string makeFolders(const std::filesystem::path& folder) {
   return error ? error.message() : std::string();
 }
 
+std::string makeFoldersNoting(const std::filesystem::path& folder,
+                              std::vector<std::filesystem::path>& made) {
+  std::filesystem::path reached;
+  for (const std::filesystem::path& part : folder) {
+    reached /= part;
+    std::error_code error;
+    if (std::filesystem::exists(reached, error) || error) continue;
+    if (std::filesystem::create_directory(reached, error)) made.push_back(reached);
+    if (error) break;  // makeFolders below names the cause
+  }
+  return makeFolders(folder);
+}
+
+void removeMadeFolders(const std::vector<std::filesystem::path>& made) {
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+    std::error_code error;
+    if (std::filesystem::is_empty(*folder, error) && !error) std::filesystem::remove(*folder, error);
+  }
+}
+
 std::string unreadableCause(const std::string& utf8Name) {
   const int descriptor = openFile(utf8Name.c_str(), FileAccess::Read);
   if (descriptor < 0) return std::strerror(errno);

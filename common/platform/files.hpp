@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,15 @@ int copyDescriptor(int descriptor);
 // Creates `folder` and the folders above it where they are missing.  Empty when it then stands
 // as a folder; else the cause (a file in the way reads as "Not a directory").
 std::string makeFolders(const std::filesystem::path& folder);
+
+// Makes `folder` as makeFolders does and adds the folders it made to `made`, the outermost
+// first (also when it fails half-way), so that a run that fails can take them away again.
+std::string makeFoldersNoting(const std::filesystem::path& folder,
+                              std::vector<std::filesystem::path>& made);
+
+// Removes the folders of `made` that are empty, the innermost first: a failed run leaves no
+// empty folder that it made.
+void removeMadeFolders(const std::vector<std::filesystem::path>& made);
 
 // Empty when `utf8Name` names a file that can be opened for reading and is not a folder; else
 // the cause, as strerror words it.  A program checks its inputs so before it makes anything.
