@@ -1,0 +1,26 @@
+// What an output name stands for before the program writes to it.  A new or regular file is
+// written under a temporary name beside it and then renamed onto it, so that it is replaced whole
+// or not at all; a device or a FIFO cannot be renamed onto and is written directly; a symbolic
+// link is followed, and the file it leads to is the one replaced (the link stays a link).
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class OutputKind {
+  Missing,      // nothing stands there yet (a dangling link: nothing at its end)
+  RegularFile,  // an existing file, replaced whole
+  Folder,       // a folder: opening it for writing fails, with the usual words
+  Direct,       // a device, a FIFO, a socket or what cannot be told: written directly
+};
+
+struct OutputTarget {
+  OutputKind kind = OutputKind::Missing;
+  // The file that is written or replaced: the name itself, or the end of its symbolic links.
+  std::string path;
+};
+
+OutputTarget outputTargetOf(const std::string& utf8Name);
+
+}  // namespace platform
