@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <vector>
+
+#include "common/platform/paths.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -93,5 +97,12 @@ OutputTarget outputTargetOf(const std::string& utf8Name) {
 }
 
 #endif
+
+std::string absolutePlace(const std::string& utf8Name) {
+  std::error_code error;
+  const std::filesystem::path place = 
+      std::filesystem::weakly_canonical(std::filesystem::absolute(pathFromUtf8(utf8Name), error), error);
+  return error ? utf8Name : utf8FromPath(place);
+}
 
 }  // namespace platform

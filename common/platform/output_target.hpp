@@ -23,4 +23,9 @@ struct OutputTarget {
 
 OutputTarget outputTargetOf(const std::string& utf8Name);
 
+// The absolute path of a file that may not exist yet, with "." and ".." and the links of its
+// folders resolved, so that two spellings of one new file compare equal; the name itself when
+// that cannot be told.
+std::string absolutePlace(const std::string& utf8Name);
+
 }  // namespace platform

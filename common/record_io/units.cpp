@@ -34,6 +34,7 @@ struct Unit {
   std::string name;       // as given or typed, without leading and trailing blanks
   std::string target;     // the file written: the name, or the end of its symbolic links
   std::string temporary;  // the file being written under its temporary name, or empty
+  std::string place;      // the target as an absolute path, for telling two outputs apart
   channels::InputChannel input;
   channels::OutputChannel output;
   bool firstRecordSent = false;  // the first record written has gone to the file
@@ -380,13 +381,14 @@ bool unitForReading(int unitNumber, Unit& unit) {
 std::string clashOf(int unitNumber, const platform::OutputTarget& target) {
   const UnitTable& table = unitTable();
   const platform::FileIdentity identity = platform::identityOfName(target.path.c_str());
+  const std::string place = platform::absolutePlace(target.path);
   for (std::size_t i = 0; i < table.filesReadCount; ++i)
     if (platform::sameFile(table.filesRead[i].identity, identity))
       return "it is the file " + quotedName(table.filesRead[i].name) + ", which this run reads";
   for (std::size_t number = 0; number < table.units.size(); ++number) {
     const Unit& other = table.units[number];
     if (static_cast<int>(number) == unitNumber || other.use != Use::Writing) continue;
-    if (other.target == target.path ||
+    if (other.place == place ||
         platform::sameFile(platform::identityOfName(other.target.c_str()), identity))
       return "it is the file " + quotedName(other.name) + " of unit " + std::to_string(number) +
              ", which this run writes";
@@ -406,6 +408,7 @@ Unit& unitForWriting(int unitNumber) {
     if (const std::string clash = clashOf(unitNumber, target); !clash.empty())
       failOnUnit("open", unitNumber, unit, clash, " for writing");
     unit.target = target.path;
+    unit.place = platform::absolutePlace(target.path);
     unit.temporary.clear();
     int fd = -1;
     if (target.kind == platform::OutputKind::Missing ||

@@ -4,12 +4,14 @@
 // are compared byte for byte.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,7 +34,11 @@ struct DriverRun {
   std::string console;
   std::string errors;
   Files files;  // every file of the folder afterwards
+  fs::path work;
 };
+
+// Makes what `before` cannot hold (links, FIFOs) in the new folder before the driver starts.
+using Preparation = std::function<void(const fs::path& work)>;
 
 Files filesBelow(const fs::path& folder) {
   Files files;
@@ -45,12 +51,14 @@ Files filesBelow(const fs::path& folder) {
 
 // Runs the driver in a new folder holding `before`; stdout goes to `consoleTarget` when given.
 DriverRun runDriver(const std::vector<std::string>& args, const std::string& script,
-              const std::string& typed, const Files& before = {}, const char* consoleTarget = nullptr) {
+              const std::string& typed, const Files& before = {}, const char* consoleTarget = nullptr,
+              const Preparation& prepare = {}) {
   static int runNumber = 0;
   const fs::path scratch = record_io_test::scratchFolder() / ("run" + std::to_string(++runNumber));
   const fs::path work = scratch / "work";
   fs::create_directories(work);
   for (const auto& [name, bytes] : before) record_io_test::writeBytes((work / name).string(), bytes);
+  if (prepare) prepare(work);
   const std::string stdinPath = (scratch / "stdin").string();
   const std::string stdoutPath = (scratch / "stdout").string();
   const std::string stderrPath = (scratch / "stderr").string();
@@ -81,6 +89,7 @@ DriverRun runDriver(const std::vector<std::string>& args, const std::string& scr
   if (consoleTarget == nullptr) run.console = record_io_test::readBytes(stdoutPath);
   run.errors = record_io_test::readBytes(stderrPath);
   run.files = filesBelow(work);
+  run.work = work;
   return run;
 }
 
@@ -186,6 +195,19 @@ TEST(UnitDriver, FatalFaultsEndTheRunWithStatusOne) {
        {"a.txt", "nodir/b.txt"}, "write 11 keep;write 12 x;stop Fin", "", {},
        "", program + "cannot open unit 12 (file \"nodir/b.txt\") for writing: No such file or directory\n",
        1, {}},
+      {"an earlier file stays whole when the run fails after writing it",
+       {"out.txt", "nodir/b.txt"}, "write 11 new;write 12 y;stop Fin", "", {{"out.txt", "old\r\n"}},
+       "", program + "cannot open unit 12 (file \"nodir/b.txt\") for writing: No such file or directory\n",
+       1, {{"out.txt", "old\r\n"}}},
+      {"an output named as the input is refused, the input untouched",
+       {"in.txt"}, "read 10;write 11 x;stop Fin", "in.txt\n", {{"in.txt", "data\n"}},
+       "read 10: Done [data                ]\n" + question + "UNIT 11? \n",
+       program + "cannot open unit 11 (file \"in.txt\") for writing: it is the file \"in.txt\", "
+       "which this run reads\n", 1, {{"in.txt", "data\n"}}},
+      {"two outputs onto one file are refused",
+       {"out.txt", "./out.txt"}, "write 11 x;write 12 y;stop Fin", "", {},
+       "", program + "cannot open unit 12 (file \"./out.txt\") for writing: it is the file \"out.txt\" "
+       "of unit 11, which this run writes\n", 1, {}},
       {"output to a full device",
        {"/dev/full"}, "write 11 x;stop Fin", "", {},
        "", program + "cannot write unit 11 (file \"/dev/full\"): No space left on device\n", 1, {}},
@@ -218,6 +240,89 @@ TEST(UnitDriver, AFullConsoleIsAFatalFault) {
   EXPECT_EQ(run.errors, "record_io_unit_driver: cannot write the console: No space left on device\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.files, (Files{{"out.txt", "kept\r\n"}}));
+}
+
+TEST(UnitDriver, AFailedStopWordEndsWithStatusOneAndItsFilesInPlace) {
+  const DriverRun failed = runDriver({"out.txt"}, "write 11 x;fail Err", "");
+  EXPECT_EQ(failed.console, "Err\n");
+  EXPECT_EQ(failed.errors, "");
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.files, (Files{{"out.txt", "x\r\n"}}));
+  const DriverRun complete = runDriver({"out.txt"}, "write 11 x;stop Fin", "");
+  EXPECT_EQ(complete.status, 0);
+}
+
+TEST(UnitDriver, AnOutputThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+  const DriverRun run = runDriver({"link.txt"}, "write 11 new;stop Fin", "", {}, nullptr,
+                                  [](const fs::path& work) {
+                                    fs::create_directories(work / "data");
+                                    record_io_test::writeBytes((work / "data/real.txt").string(),
+                                                               std::string(300, 'o') + "\r\n");
+                                    fs::create_symlink("data/real.txt", work / "link.txt");
+                                  });
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ASSERT_TRUE(fs::is_symlink(run.work / "link.txt"));
+  EXPECT_EQ(fs::read_symlink(run.work / "link.txt"), fs::path("data/real.txt"));
+  // The file the link leads to is replaced; nothing else is left behind (links are not listed).
+  EXPECT_EQ(run.files, (Files{{"data/real.txt", "new\r\n"}}));
+}
+
+TEST(UnitDriver, AnOutputThroughADanglingLinkMakesTheFileAtItsEnd) {
+  const DriverRun run = runDriver({"link.txt"}, "write 11 new;stop Fin", "", {}, nullptr,
+                                  [](const fs::path& work) {
+                                    fs::create_symlink("made.txt", work / "link.txt");
+                                  });
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(fs::is_symlink(run.work / "link.txt"));
+  EXPECT_EQ(run.files, (Files{{"made.txt", "new\r\n"}}));
+}
+
+TEST(UnitDriver, AnOutputOntoTheInputByALinkIsRefused) {
+  struct LinkCase {
+    const char* name;
+    void (*make)(const fs::path& from, const fs::path& to);
+  };
+  const LinkCase cases[] = {
+      {"symbolic link", [](const fs::path& from, const fs::path& to) { fs::create_symlink(from.filename(), to); }},
+      {"hard link", [](const fs::path& from, const fs::path& to) { fs::create_hard_link(from, to); }},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DriverRun run = runDriver({"in.txt", "alias.txt"}, "read 10;write 11 x;stop Fin", "",
+                                    {{"in.txt", "data\n"}}, nullptr, [&c](const fs::path& work) {
+                                      c.make(work / "in.txt", work / "alias.txt");
+                                    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "record_io_unit_driver: cannot open unit 11 (file \"alias.txt\") for writing: "
+                          "it is the file \"in.txt\", which this run reads\n");
+    EXPECT_EQ(record_io_test::readBytes((run.work / "alias.txt").string()), "data\n");
+    EXPECT_EQ(record_io_test::readBytes((run.work / "in.txt").string()), "data\n");
+  }
+}
+
+TEST(UnitDriver, AnExistingDeviceOrFifoIsWrittenDirectly) {
+  const DriverRun device = runDriver({"/dev/null"}, "write 11 x;stop Fin", "");
+  EXPECT_EQ(device.status, 0) << device.errors;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // The FIFO is open for reading here first, so that opening it for writing does not wait.
+  const fs::path scratch = record_io_test::scratchFolder() / "fifo";
+  fs::create_directories(scratch);
+  const fs::path fifo = scratch / "pipe";
+  fs::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const DriverRun run = runDriver({fifo.string()}, "write 11 through;write 11 the pipe;stop Fin", "");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  char got[64] = {};
+  const ssize_t length = read(reader, got, sizeof got);
+  close(reader);
+  EXPECT_EQ(std::string(got, length > 0 ? static_cast<std::size_t>(length) : 0),
+            "through\r\nthe pipe\r\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 1);
+  fs::remove(fifo);
 }
 
 }  // namespace
