@@ -13,6 +13,10 @@
 
 namespace platform {
 
+bool startedInOwnWindow(unsigned long consoleProcesses, bool windowShown, bool underWine) {
+  return consoleProcesses == 1 && (windowShown || !underWine);
+}
+
 #ifdef _WIN32
 
 namespace {
@@ -128,8 +132,12 @@ std::string_view withoutQuotes(std::string_view typedName) {
 void holdOwnConsoleWindow() {
   static constexpr std::string_view line = "Press Enter to close this window.\n";
   DWORD processes[2];
-  // Only this program in its console: nobody started it from a prompt that stays open.
-  if (GetConsoleProcessList(processes, 2) != 1) return;
+  const DWORD count = GetConsoleProcessList(processes, 2);
+  const HWND window = GetConsoleWindow();
+  const bool underWine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  if (!startedInOwnWindow(count, window != nullptr && IsWindowVisible(window) != 0, underWine))
+    return;
   const HANDLE in = consoleOf(0);
   const HANDLE out = consoleOf(1);
   if (in == nullptr || out == nullptr) return;

@@ -57,4 +57,10 @@ std::string_view withoutQuotes(std::string_view typedName);
 // or elsewhere, nothing happens.
 void holdOwnConsoleWindow();
 
+// The rule holdOwnConsoleWindow goes by: the program is the only one in its console (from cmd,
+// PowerShell, a batch file or a terminal there are at least two), and, under Wine, the console
+// is a window shown on the screen: Wine run in a Linux terminal gives a program a console of its
+// own without a visible window, and that terminal stays open.
+bool startedInOwnWindow(unsigned long consoleProcesses, bool windowShown, bool underWine);
+
 }  // namespace platform

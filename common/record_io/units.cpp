@@ -12,6 +12,7 @@
 #include "common/platform/console.hpp"
 #include "common/platform/file_identity.hpp"
 #include "common/platform/files.hpp"
+#include "common/platform/interrupt.hpp"
 #include "common/platform/output_target.hpp"
 #include "common/platform/program.hpp"
 #include "common/record_io/channels.hpp"
@@ -396,6 +397,14 @@ std::string clashOf(int unitNumber, const platform::OutputTarget& target) {
   return {};
 }
 
+// A program ended from outside removes the files it was writing under temporary names (the
+// earlier files stay as they were).
+void removeTemporaryFilesAtInterrupt() {
+  for (const Unit& unit : unitTable().units)
+    if (unit.use == Use::Writing && !unit.temporary.empty())
+      platform::removeAtInterrupt(unit.completed ? -1 : unit.output.fd(), unit.temporary.c_str());
+}
+
 // The unit ready for writing: bound on first use.  A new or regular file is written under a
 // temporary name beside its target; a device or a FIFO directly.
 Unit& unitForWriting(int unitNumber) {
@@ -413,6 +422,7 @@ Unit& unitForWriting(int unitNumber) {
     int fd = -1;
     if (target.kind == platform::OutputKind::Missing ||
         target.kind == platform::OutputKind::RegularFile) {
+      platform::callOnInterrupt(removeTemporaryFilesAtInterrupt);
       fd = platform::createUniqueFile(target.path + ".tmp-", unit.temporary);
     } else {
       fd = platform::openFile(target.path.c_str(), platform::FileAccess::WriteEmptied);

@@ -3,6 +3,7 @@
 // given arguments and typed console input; its console, error stream, exit status and files
 // are compared byte for byte.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -325,4 +326,44 @@ TEST(UnitDriver, AnExistingDeviceOrFifoIsWrittenDirectly) {
   fs::remove(fifo);
 }
 
+// The driver writes unit 11, then waits for console input that never comes; the signal ends it.
+TEST(UnitDriver, AProgramEndedBySignalLeavesNoTemporaryFileAndTheEarlierFileWhole) {
+  for (const int number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(number);
+    const fs::path work = record_io_test::scratchFolder() / ("signal" + std::to_string(number));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    record_io_test::writeBytes((work / "out.txt").string(), "old\r\n");
+    int console[2];
+    ASSERT_EQ(pipe(console), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(work.c_str()) != 0) _exit(126);
+      dup2(console[0], 0);
+      close(console[1]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      setenv("RECORD_IO_SCRIPT", "write 11 new;values 0 1;stop Fin", 1);
+      execl(driverPath, driverPath, "out.txt", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(console[0]);
+    // Until the temporary file stands beside out.txt.
+    bool writing = false;
+    for (int wait = 0; wait < 500 && !writing; ++wait) {
+      for (const auto& entry : fs::directory_iterator(work))
+        if (entry.path().filename().string().starts_with("out.txt.tmp-")) writing = true;
+      if (!writing) usleep(10000);
+    }
+    EXPECT_TRUE(writing);
+    kill(child, number);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(console[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number);
+    EXPECT_EQ(filesBelow(work), (Files{{"out.txt", "old\r\n"}}));
+  }
+}
+
 }  // namespace
+
