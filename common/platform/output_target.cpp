@@ -98,6 +98,15 @@ OutputTarget outputTargetOf(const std::string& utf8Name) {
 
 #endif
 
+#ifdef _WIN32
+void givePermissionsOf(const std::string&, int) {}
+#else
+void givePermissionsOf(const std::string& existing, int descriptor) {
+  struct stat status {};
+  if (stat(existing.c_str(), &status) == 0) fchmod(descriptor, status.st_mode & 07777);
+}
+#endif
+
 std::string absolutePlace(const std::string& utf8Name) {
   std::error_code error;
   const std::filesystem::path place = 

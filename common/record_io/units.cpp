@@ -424,6 +424,8 @@ Unit& unitForWriting(int unitNumber) {
         target.kind == platform::OutputKind::RegularFile) {
       platform::callOnInterrupt(removeTemporaryFilesAtInterrupt);
       fd = platform::createUniqueFile(target.path + ".tmp-", unit.temporary);
+      if (fd >= 0 && target.kind == platform::OutputKind::RegularFile)
+        platform::givePermissionsOf(target.path, fd);
     } else {
       fd = platform::openFile(target.path.c_str(), platform::FileAccess::WriteEmptied);
     }

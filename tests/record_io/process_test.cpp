@@ -365,5 +365,14 @@ TEST(UnitDriver, AProgramEndedBySignalLeavesNoTemporaryFileAndTheEarlierFileWhol
   }
 }
 
-}  // namespace
+TEST(UnitDriver, AReplacedFileKeepsItsPermissions) {
+  const DriverRun run = runDriver({"out.txt"}, "write 11 new;stop Fin", "", {{"out.txt", "old\r\n"}},
+                                  nullptr, [](const fs::path& work) {
+                                    fs::permissions(work / "out.txt", fs::perms(0640));
+                                  });
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.files, (Files{{"out.txt", "new\r\n"}}));
+  EXPECT_EQ(fs::status(run.work / "out.txt").permissions(), fs::perms(0640));
+}
 
+}  // namespace
