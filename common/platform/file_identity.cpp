@@ -15,59 +15,48 @@ namespace platform {
 
 namespace {
 
-FileIdentity identityOfHandle(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (handle == INVALID_HANDLE_VALUE || GetFileInformationByHandle(handle, &information) == 0)
-    return {};
-  FileIdentity identity;
-  identity.volume = information.dwVolumeSerialNumber;
-  identity.index = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                   information.nFileIndexLow;
-  identity.known = true;
-  return identity;
+std::optional<FileIdentity> identityOfHandle(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &information))
+    return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                          information.nFileIndexLow};
 }
 
 }  // namespace
 
-FileIdentity identityOf(int descriptor) {
-  return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
-}
-
-FileIdentity identityOfName(const char* utf8Name) {
-  // No access asked for: only the file's information is read, also of a file that is open.
+std::optional<FileIdentity> fileIdentity(const std::string& utf8Name) {
+  // No access asked for: the identity of a file another program holds open is still known.
+  // Backup semantics let a folder be opened too.
   const HANDLE handle = CreateFileW(wideFromUtf8(utf8Name).c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return {};
-  const FileIdentity identity = identityOfHandle(handle);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<FileIdentity> identity = identityOfHandle(handle);
   CloseHandle(handle);
   return identity;
 }
 
+std::optional<FileIdentity> fileIdentityOf(int descriptor) {
+  if (descriptor < 0) return std::nullopt;
+  return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
+}
+
 #else
 
-namespace {
-
-FileIdentity identityOfStatus(const struct stat& status) {
-  FileIdentity identity;
-  identity.volume = static_cast<std::uint64_t>(status.st_dev);
-  identity.index = static_cast<std::uint64_t>(status.st_ino);
-  identity.known = true;
-  return identity;
+std::optional<FileIdentity> fileIdentity(const std::string& utf8Name) {
+  struct stat status;
+  if (::stat(utf8Name.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
 }
 
-}  // namespace
-
-FileIdentity identityOf(int descriptor) {
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0) return {};
-  return identityOfStatus(status);
-}
-
-FileIdentity identityOfName(const char* utf8Name) {
-  struct stat status {};
-  if (stat(utf8Name, &status) != 0) return {};
-  return identityOfStatus(status);
+std::optional<FileIdentity> fileIdentityOf(int descriptor) {
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
 }
 
 #endif

@@ -1,28 +1,25 @@
-// Which file a name or an open descriptor stands for, whatever the spelling: the device and the
-// inode on Linux, the volume serial number and the file index on Windows.  Two names with the
-// same identity are one file (another spelling, a link, a case difference on Windows).
+// Which file a name stands for, whatever the spelling: two names (another path, a link, on
+// Windows another case) name the same file when their identities are equal.  On Linux the
+// device and the inode; on Windows the volume's serial number and the file index.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace platform {
 
 struct FileIdentity {
   std::uint64_t volume = 0;
-  std::uint64_t index = 0;
-  bool known = false;  // false: no such file, or the system would not say
-
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
-FileIdentity identityOf(int descriptor);
+// The identity of the file that `utf8Name` names (a symbolic link followed to its target), or
+// none when the name names nothing that can be found.
+std::optional<FileIdentity> fileIdentity(const std::string& utf8Name);
 
-// The identity of the file `utf8Name` leads to, symbolic links followed.
-FileIdentity identityOfName(const char* utf8Name);
-
-// True when both are known and the same file.
-inline bool sameFile(const FileIdentity& a, const FileIdentity& b) {
-  return a.known && b.known && a.volume == b.volume && a.index == b.index;
-}
+// The identity of the file open on `descriptor`, or none.
+std::optional<FileIdentity> fileIdentityOf(int descriptor);
 
 }  // namespace platform

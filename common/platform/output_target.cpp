@@ -1,117 +1,115 @@
 #include "common/platform/output_target.hpp"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-#include <vector>
-
-#include "common/platform/paths.hpp"
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
 
 #ifdef _WIN32
-#include <windows.h>
+#include <filesystem>
+#include <system_error>
 
-#include "common/platform/wide_text.hpp"
+#include "common/platform/paths.hpp"
+#else
+#include <unistd.h>
+
+#include <vector>
 #endif
 
 namespace platform {
 
+namespace {
+
+constexpr int maxLinks = 40;
+
+}  // namespace
+
 #ifdef _WIN32
-
-OutputTarget outputTargetOf(const std::string& utf8Name) {
-  OutputTarget target{OutputKind::Missing, utf8Name};
-  const std::wstring name = wideFromUtf8(utf8Name);
-  const HANDLE handle = CreateFileW(name.c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-      target.kind = OutputKind::Direct;  // the open tells what is wrong
-    return target;
-  }
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (GetFileType(handle) != FILE_TYPE_DISK ||
-      GetFileInformationByHandle(handle, &information) == 0) {
-    target.kind = OutputKind::Direct;
-  } else if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    target.kind = OutputKind::Folder;
-  } else {
-    target.kind = OutputKind::RegularFile;
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      // A symbolic link: the handle is on the file it leads to.
-      wchar_t final[MAX_PATH * 4];
-      const DWORD length = GetFinalPathNameByHandleW(handle, final, MAX_PATH * 4, 0);
-      if (length > 0 && length < MAX_PATH * 4) target.path = utf8FromWide({final, length});
-    }
-  }
-  CloseHandle(handle);
-  return target;
-}
-
-#else
 
 namespace {
 
-// Symbolic links followed at most this many times, as the system itself does.
-constexpr int maxLinks = 40;
-
-// The folder part of a path with its final "/", or empty.
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+// "NUL", "con.txt", "COM1": the names that Windows gives to devices in every folder.
+bool namesDevice(const std::filesystem::path& path) {
+  std::string stem = utf8FromPath(path.stem());
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static constexpr std::string_view devices[] = {"NUL", "CON", "PRN", "AUX", "CONOUT$", "CONIN$"};
+  for (std::string_view device : devices)
+    if (stem == device) return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+         stem[3] >= '1' && stem[3] <= '9';
 }
 
 }  // namespace
 
-OutputTarget outputTargetOf(const std::string& utf8Name) {
-  OutputTarget target{OutputKind::Missing, utf8Name};
+OutputTarget outputTarget(const std::string& utf8Name) {
+  std::filesystem::path path = pathFromUtf8(utf8Name);
+  if (namesDevice(path)) return {OutputKind::Stream, utf8Name};
+  std::error_code error;
+  for (int link = 0; link < maxLinks; ++link) {
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (error || !std::filesystem::is_symlink(status)) break;
+    const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+    if (error) break;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return {OutputKind::File, utf8FromPath(path)};
+}
+
+#else  // Linux and the other POSIX systems
+
+namespace {
+
+bool isStream(mode_t mode) {
+  return S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash + 1);
+}
+
+// A link in /proc names a descriptor of a process (/dev/stdout leads to /proc/self/fd/1, and
+// /dev/fd is /proc/self/fd): what it reaches is that descriptor's file, already open, and it is
+// written through it even when it is a regular file (`--csv /dev/stdout > out.csv` must not
+// replace out.csv behind the shell).
+bool isProcessDescriptor(const std::string& link, int& ownDescriptor) {
+  const std::string folder = folderOf(link);
+  char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+  if (real == nullptr) return false;
+  const std::string resolved = real;
+  std::free(real);
+  if (!resolved.starts_with("/proc/")) return false;
+  const std::string ownFolder = "/proc/" + std::to_string(::getpid()) + "/fd";
+  const std::string name = link.substr(folder.size());
+  if (resolved == ownFolder && !name.empty() &&
+      name.find_first_not_of("0123456789") == std::string::npos && name.size() < 9)
+    ownDescriptor = std::stoi(name);
+  return true;
+}
+
+}  // namespace
+
+OutputTarget outputTarget(const std::string& utf8Name) {
+  std::string path = utf8Name;
+  std::vector<char> buffer(4096);
   for (int link = 0; link <= maxLinks; ++link) {
     struct stat status {};
-    if (lstat(target.path.c_str(), &status) != 0) {
-      // A name whose folder is missing or not a folder: the open gives the words for it.
-      if (errno != ENOENT) target.kind = OutputKind::Direct;
-      return target;
-    }
+    if (::lstat(path.c_str(), &status) != 0) return {OutputKind::File, path};  // a new file
     if (!S_ISLNK(status.st_mode)) {
-      if (S_ISREG(status.st_mode)) target.kind = OutputKind::RegularFile;
-      else if (S_ISDIR(status.st_mode)) target.kind = OutputKind::Folder;
-      else target.kind = OutputKind::Direct;
-      return target;
+      if (isStream(status.st_mode)) return {OutputKind::Stream, utf8Name};
+      return {OutputKind::File, path};
     }
-    std::vector<char> linked(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 2);
-    const ssize_t length = readlink(target.path.c_str(), linked.data(), linked.size() - 1);
-    if (length < 0 || static_cast<std::size_t>(length) >= linked.size() - 1) {
-      target.kind = OutputKind::Direct;
-      return target;
-    }
-    const std::string destination(linked.data(), static_cast<std::size_t>(length));
-    target.path = destination.front() == '/' ? destination : folderOf(target.path) + destination;
+    if (int own = -1; isProcessDescriptor(path, own)) return {OutputKind::Stream, utf8Name, own};
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= buffer.size()) break;
+    const std::string next(buffer.data(), static_cast<std::size_t>(length));
+    path = next.starts_with('/') ? next : folderOf(path) + next;
   }
-  // A loop of links: written directly, the open says so.
-  target.kind = OutputKind::Direct;
-  target.path = utf8Name;
-  return target;
+  return {OutputKind::File, utf8Name};  // the open that follows names the fault (ELOOP)
 }
 
 #endif
-
-#ifdef _WIN32
-void givePermissionsOf(const std::string&, int) {}
-#else
-void givePermissionsOf(const std::string& existing, int descriptor) {
-  struct stat status {};
-  if (stat(existing.c_str(), &status) == 0) fchmod(descriptor, status.st_mode & 07777);
-}
-#endif
-
-std::string absolutePlace(const std::string& utf8Name) {
-  std::error_code error;
-  const std::filesystem::path place = 
-      std::filesystem::weakly_canonical(std::filesystem::absolute(pathFromUtf8(utf8Name), error), error);
-  return error ? utf8Name : utf8FromPath(place);
-}
 
 }  // namespace platform

@@ -1,7 +1,9 @@
-// What an output name stands for before the program writes to it.  A new or regular file is
-// written under a temporary name beside it and then renamed onto it, so that it is replaced whole
-// or not at all; a device or a FIFO cannot be renamed onto and is written directly; a symbolic
-// link is followed, and the file it leads to is the one replaced (the link stays a link).
+// What an output name stands for before a program writes to it, one rule for every program:
+// a file that is replaced whole (a new one, an existing regular file, or the file at the end of
+// a symbolic link, never the link itself), or a stream that is written as it is (a device such
+// as /dev/null or a terminal, a FIFO, a descriptor of the process such as /dev/stdout; on
+// Windows "NUL", "CON" and the other device names).  Replacing a stream by a regular file would
+// cut off whoever reads it, and as root even replace a device node.
 #pragma once
 
 #include <string>
@@ -9,28 +11,23 @@
 namespace platform {
 
 enum class OutputKind {
-  Missing,      // nothing stands there yet (a dangling link: nothing at its end)
-  RegularFile,  // an existing file, replaced whole
-  Folder,       // a folder: opening it for writing fails, with the usual words
-  Direct,       // a device, a FIFO, a socket or what cannot be told: written directly
+  File,    // replaced whole: written under a temporary name beside `path`, then renamed onto it
+  Stream,  // opened and written as it is
 };
 
 struct OutputTarget {
-  OutputKind kind = OutputKind::Missing;
-  // The file that is written or replaced: the name itself, or the end of its symbolic links.
+  OutputKind kind = OutputKind::File;
+  // Where the bytes go, in UTF-8: for a File the path that is replaced (the end of a chain of
+  // links, which may not exist yet); for a Stream the name as given.
   std::string path;
+  // For a Stream that names a descriptor of this process (/dev/stdout, /dev/fd/1): that
+  // descriptor, written through a copy of it so that the bytes and the console share one file
+  // position.  -1 otherwise.
+  int descriptor = -1;
 };
 
-OutputTarget outputTargetOf(const std::string& utf8Name);
-
-// Gives the file open at `descriptor` the permissions of the file `existing` (the earlier file
-// its output replaces), so that a replaced file keeps who may read and write it.  Nothing where
-// the system keeps no such permissions (Windows).
-void givePermissionsOf(const std::string& existing, int descriptor);
-
-// The absolute path of a file that may not exist yet, with "." and ".." and the links of its
-// folders resolved, so that two spellings of one new file compare equal; the name itself when
-// that cannot be told.
-std::string absolutePlace(const std::string& utf8Name);
+// The target of `utf8Name`.  A chain of more than 40 links, or one that loops, is left to the
+// open that follows, which then reports it.
+OutputTarget outputTarget(const std::string& utf8Name);
 
 }  // namespace platform

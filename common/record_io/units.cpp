@@ -7,13 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/platform/console.hpp"
 #include "common/platform/file_identity.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/interrupt.hpp"
+#include "common/platform/output_place.hpp"
 #include "common/platform/output_target.hpp"
+#include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
 #include "common/record_io/channels.hpp"
 #include "common/record_io/limits.hpp"
@@ -47,6 +51,10 @@ struct FileRead {
   platform::FileIdentity identity;
   std::string name;
 };
+
+bool sameFile(const std::optional<platform::FileIdentity>& a, const platform::FileIdentity& b) {
+  return a.has_value() && *a == b;
+}
 
 // The console: what is typed comes from the standard input, line by line (a last line without
 // a line feed counts), and its input ends where the standard input ends; what is shown goes to
@@ -334,12 +342,12 @@ void endConsoleLineForErrorStream() {
 // A file the run reads is remembered, so that no output replaces it.
 void rememberFileRead(int fd, const std::string& name) {
   UnitTable& table = unitTable();
-  const platform::FileIdentity identity = platform::identityOf(fd);
-  if (!identity.known) return;
+  const std::optional<platform::FileIdentity> identity = platform::fileIdentityOf(fd);
+  if (!identity) return;
   for (std::size_t i = 0; i < table.filesReadCount; ++i)
-    if (platform::sameFile(table.filesRead[i].identity, identity)) return;
+    if (table.filesRead[i].identity == *identity) return;
   if (table.filesReadCount == table.filesRead.size()) return;
-  table.filesRead[table.filesReadCount++] = FileRead{identity, name};
+  table.filesRead[table.filesReadCount++] = FileRead{*identity, name};
 }
 
 // Opens a unit on an existing file for reading.  False, with errno telling why, when it cannot.
@@ -381,16 +389,16 @@ bool unitForReading(int unitNumber, Unit& unit) {
 // cause for refusing, or empty.
 std::string clashOf(int unitNumber, const platform::OutputTarget& target) {
   const UnitTable& table = unitTable();
-  const platform::FileIdentity identity = platform::identityOfName(target.path.c_str());
+  const std::optional<platform::FileIdentity> identity = platform::fileIdentity(target.path);
   const std::string place = platform::absolutePlace(target.path);
   for (std::size_t i = 0; i < table.filesReadCount; ++i)
-    if (platform::sameFile(table.filesRead[i].identity, identity))
+    if (sameFile(identity, table.filesRead[i].identity))
       return "it is the file " + quotedName(table.filesRead[i].name) + ", which this run reads";
   for (std::size_t number = 0; number < table.units.size(); ++number) {
     const Unit& other = table.units[number];
     if (static_cast<int>(number) == unitNumber || other.use != Use::Writing) continue;
-    if (other.place == place ||
-        platform::sameFile(platform::identityOfName(other.target.c_str()), identity))
+    const std::optional<platform::FileIdentity> otherIdentity = platform::fileIdentity(other.target);
+    if (other.place == place || (identity && otherIdentity && *identity == *otherIdentity))
       return "it is the file " + quotedName(other.name) + " of unit " + std::to_string(number) +
              ", which this run writes";
   }
@@ -405,6 +413,12 @@ void removeTemporaryFilesAtInterrupt() {
       platform::removeAtInterrupt(unit.completed ? -1 : unit.output.fd(), unit.temporary.c_str());
 }
 
+// A folder cannot take an output: opened directly, it fails at once with the usual words.
+bool namesFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(platform::pathFromUtf8(path), error);
+}
+
 // The unit ready for writing: bound on first use.  A new or regular file is written under a
 // temporary name beside its target; a device or a FIFO directly.
 Unit& unitForWriting(int unitNumber) {
@@ -413,21 +427,26 @@ Unit& unitForWriting(int unitNumber) {
     misuse("write to a unit that is being read", unitNumber);
   if (unit.use == Use::Unbound) {
     takeFileName(unitNumber, unit);
-    const platform::OutputTarget target = platform::outputTargetOf(unit.name);
+    const platform::OutputTarget target = platform::outputTarget(unit.name);
     if (const std::string clash = clashOf(unitNumber, target); !clash.empty())
       failOnUnit("open", unitNumber, unit, clash, " for writing");
     unit.target = target.path;
     unit.place = platform::absolutePlace(target.path);
     unit.temporary.clear();
     int fd = -1;
-    if (target.kind == platform::OutputKind::Missing ||
-        target.kind == platform::OutputKind::RegularFile) {
+    if (target.kind == platform::OutputKind::File && !namesFolder(target.path)) {
       platform::callOnInterrupt(removeTemporaryFilesAtInterrupt);
       fd = platform::createUniqueFile(target.path + ".tmp-", unit.temporary);
-      if (fd >= 0 && target.kind == platform::OutputKind::RegularFile)
-        platform::givePermissionsOf(target.path, fd);
+      if (fd >= 0) platform::givePermissionsOf(target.path, fd);
+    } else if (target.descriptor >= 0) {
+      // A descriptor of this process (/dev/stdout): written through a copy of it, so that the
+      // bytes share its file position.
+      fd = platform::copyDescriptor(target.descriptor);
     } else {
-      fd = platform::openFile(target.path.c_str(), platform::FileAccess::WriteEmptied);
+      // A device or a FIFO as it is; a folder, to fail with the usual words.
+      fd = platform::openFile(target.path.c_str(), target.kind == platform::OutputKind::Stream
+                                                       ? platform::FileAccess::WriteStream
+                                                       : platform::FileAccess::WriteEmptied);
     }
     if (fd < 0) failOnUnit("open", unitNumber, unit, std::strerror(errno), " for writing");
     unit.output.attach(fd, unit.temporary.empty());

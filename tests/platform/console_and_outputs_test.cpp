@@ -1,8 +1,7 @@
-// The console's text, typed names, the double-click rule, file identities and output targets.
+// The console's text, typed names, the double-click rule and the places of outputs.
 // Built natively and for Windows (run under Wine), where the Windows side of each is checked.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,9 +10,8 @@
 #include <string_view>
 
 #include "common/platform/console.hpp"
-#include "common/platform/file_identity.hpp"
 #include "common/platform/files.hpp"
-#include "common/platform/output_target.hpp"
+#include "common/platform/output_place.hpp"
 #include "common/platform/paths.hpp"
 
 namespace platform {
@@ -106,55 +104,12 @@ TEST_F(ScratchTest, ConsoleStreamsPassTheBytesOfAFileAsTheyAre) {
   close(in);
 }
 
-TEST_F(ScratchTest, IdentitiesTellOneFileByAnyName) {
-  write(named("report.txt"), "x\n");
-  write(named("other.txt"), "x\n");
-  const FileIdentity report = identityOfName(named("report.txt").c_str());
-  ASSERT_TRUE(report.known);
-  EXPECT_TRUE(sameFile(report, identityOfName((utf8FromPath(folder_) + "/./report.txt").c_str())));
-  EXPECT_FALSE(sameFile(report, identityOfName(named("other.txt").c_str())));
-  EXPECT_FALSE(identityOfName(named("missing.txt").c_str()).known);
-  EXPECT_FALSE(sameFile(FileIdentity{}, FileIdentity{}));
-  const int fd = openFile(named("report.txt").c_str(), FileAccess::Read);
-  ASSERT_GE(fd, 0);
-  EXPECT_TRUE(sameFile(report, identityOf(fd)));
-  close(fd);
-  // Windows finds a file whatever the case of its name.
-  if (onWindows) {
-    EXPECT_TRUE(sameFile(report, identityOfName(named("REPORT.TXT").c_str())));
-  }
-}
-
-TEST_F(ScratchTest, OutputTargetsByKind) {
-  write(named("old.txt"), "old\n");
+TEST_F(ScratchTest, AbsolutePlacesTellTwoSpellingsOfOneNewFile) {
   fs::create_directories(folder_ / "folder");
-  EXPECT_EQ(outputTargetOf(named("old.txt")).kind, OutputKind::RegularFile);
-  EXPECT_EQ(outputTargetOf(named("old.txt")).path, named("old.txt"));
-  EXPECT_EQ(outputTargetOf(named("new.txt")).kind, OutputKind::Missing);
-  EXPECT_EQ(outputTargetOf(named("folder")).kind, OutputKind::Folder);
-  EXPECT_EQ(outputTargetOf(onWindows ? "NUL" : "/dev/null").kind, OutputKind::Direct);
   EXPECT_EQ(absolutePlace(named("new.txt")), absolutePlace(named("folder/../new.txt")));
+  EXPECT_EQ(absolutePlace(named("new.txt")), absolutePlace(named("./new.txt")));
   EXPECT_NE(absolutePlace(named("new.txt")), absolutePlace(named("folder/new.txt")));
 }
-
-#ifndef _WIN32
-TEST_F(ScratchTest, OutputTargetsFollowSymbolicLinks) {
-  write(named("real.txt"), "old\n");
-  fs::create_symlink("real.txt", folder_ / "link.txt");
-  fs::create_symlink(folder_ / "link.txt", folder_ / "link-to-link.txt");
-  fs::create_symlink("nothing-yet.txt", folder_ / "dangling.txt");
-  fs::create_symlink("loop-b", folder_ / "loop-a");
-  fs::create_symlink("loop-a", folder_ / "loop-b");
-  EXPECT_EQ(outputTargetOf(named("link.txt")).kind, OutputKind::RegularFile);
-  EXPECT_EQ(outputTargetOf(named("link.txt")).path, named("real.txt"));
-  EXPECT_EQ(outputTargetOf(named("link-to-link.txt")).path, named("real.txt"));
-  EXPECT_EQ(outputTargetOf(named("dangling.txt")).kind, OutputKind::Missing);
-  EXPECT_EQ(outputTargetOf(named("dangling.txt")).path, named("nothing-yet.txt"));
-  EXPECT_EQ(outputTargetOf(named("loop-a")).kind, OutputKind::Direct);
-  ASSERT_EQ(mkfifo(named("pipe").c_str(), 0600), 0);
-  EXPECT_EQ(outputTargetOf(named("pipe")).kind, OutputKind::Direct);
-}
-#endif
 
 }  // namespace
 }  // namespace platform
