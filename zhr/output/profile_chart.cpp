@@ -1,3 +1,7 @@
+// The SVG chart of a return: solar longitude (degrees, J2000.0) along the bottom, UTC dates
+// along the top placed at their solar longitude, ZHR (meteors per hour) on the left, the
+// observers of each bin on the right; drawn in phases (title, observers, axes, bins, fitted
+// profile, legend), every number through common/output's writers.
 #include "zhr/output/profile_chart.hpp"
 
 #include <algorithm>
