@@ -14,11 +14,13 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "common/cli/command_line.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/decimal_conversion.hpp"
+#include "common/platform/file_identity.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
@@ -80,7 +82,20 @@ int run(const Options& options) {
   zhr::ShowerChoice choice;
   choice.codes = options.profile.showers;
   zhr::Observations observations;
+  std::vector<std::pair<platform::FileIdentity, const std::string*>> read;
   for (const std::string& path : options.files) {
+    // A file named twice (under any spelling) would count every row twice.
+    if (const std::optional<platform::FileIdentity> identity = platform::fileIdentity(path)) {
+      const auto same = std::find_if(read.begin(), read.end(),
+                                     [&](const auto& earlier) { return earlier.first == *identity; });
+      if (same != read.end()) {
+        std::cerr << programName << ": " << path
+                  << (*same->second == path ? ": given twice" : ": the same file as " + *same->second)
+                  << ", read once\n";
+        continue;
+      }
+      read.emplace_back(*identity, &path);
+    }
     zhr::FileKind kind{};
     if (const std::optional<std::string> fault = zhr::readImoFile(path, choice, observations, kind))
       return fileFault(path + ": " + *fault);
@@ -181,13 +196,15 @@ int main(int argc, char** argv) {
                  "Exponent of the zenith correction sin(h)^gamma")
       ->type_name("G")
       ->default_str("1")
-      ->check(numberThat([](double g) { return g >= 0.0; }, "gamma must be a number of at least 0"));
+      ->check(numberThat([](double g) { return g >= 0.0 && g <= 10.0; },
+                         "gamma must be a number from 0 to 10"));
   app.add_option("--bin", options.profile.grid.width,
                  "Width of the bins of solar longitude, degrees; it divides 360 into whole bins")
       ->type_name("DEG")
       ->default_str("1")
-      ->check(numberThat([](double w) { return zhr::BinGrid::binCount(w).has_value(); },
-                         "the bin width must divide 360 degrees into whole bins"));
+      ->check(numberThat([](double w) { return w >= 0.001 && zhr::BinGrid::binCount(w).has_value(); },
+                         "the bin width must be at least 0.001 degrees and divide 360 degrees "
+                         "into whole bins"));
   app.add_option("--bin-start", options.profile.grid.start,
                  "Solar longitude at which a bin begins, degrees")
       ->type_name("DEG")

@@ -2,7 +2,7 @@
 
 namespace zhr {
 
-bool CsvFields::split(std::string_view record) {
+bool CsvFields::split(std::string_view record, char separator) {
   // Unquoting never lengthens a field, so the storage holds every field of the record without
   // moving; the views are made once all are stored.
   storage_.clear();
@@ -25,7 +25,7 @@ bool CsvFields::split(std::string_view record) {
     }
     if (c == '"') {
       quoted = true;
-    } else if (c == ';') {
+    } else if (c == separator) {
       ends.push_back(storage_.size());
     } else {
       storage_.push_back(c);

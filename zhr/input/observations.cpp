@@ -16,4 +16,10 @@ std::int32_t TextNumbers::find(std::string_view text) const {
   return found == numbers_.end() ? -1 : found->second;
 }
 
+bool IdSet::addNew(std::string_view id) {
+  if (ids_.find(id) != ids_.end()) return false;
+  ids_.emplace(id);
+  return true;
+}
+
 }  // namespace zhr
