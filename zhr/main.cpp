@@ -14,13 +14,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include "common/cli/command_line.hpp"
+#include "common/cli/files_given_once.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/decimal_conversion.hpp"
-#include "common/platform/file_identity.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
@@ -113,20 +112,7 @@ int run(const Options& options) {
   zhr::ShowerChoice choice;
   choice.codes = options.profile.showers;
   zhr::Observations observations;
-  std::vector<std::pair<platform::FileIdentity, const std::string*>> read;
-  for (const std::string& path : options.files) {
-    // A file named twice (under any spelling) would count every row twice.
-    if (const std::optional<platform::FileIdentity> identity = platform::fileIdentity(path)) {
-      const auto same = std::find_if(read.begin(), read.end(),
-                                     [&](const auto& earlier) { return earlier.first == *identity; });
-      if (same != read.end()) {
-        std::cerr << programName << ": " << path
-                  << (*same->second == path ? ": given twice" : ": the same file as " + *same->second)
-                  << ", read once\n";
-        continue;
-      }
-      read.emplace_back(*identity, &path);
-    }
+  for (const std::string& path : meteor_cli::filesGivenOnce(programName, options.files, std::cerr)) {
     zhr::FileKind kind{};
     if (const std::optional<std::string> fault = zhr::readImoFile(path, choice, observations, kind))
       return fileFault(path + ": " + *fault);
