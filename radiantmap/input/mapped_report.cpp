@@ -44,7 +44,7 @@ void MapWalk::blockOpened(const showerid::BlockHeader& header,
   night.firstMeteor = night.endMeteor = static_cast<std::int32_t>(report_.meteors.size());
   report_.nights.push_back(std::move(night));
 
-  dateValid_ = !header.dateFault;
+  dateValid_ = !header.calendarDateFault;
   eveningJulianDate_ = julianDateOf2000 + block.daysSince2000;
   zeroHourSiderealTime_ = block.zeroHourSiderealTime;
 }

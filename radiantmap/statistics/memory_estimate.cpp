@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint64_t doubleBytes = sizeof(double);
 constexpr std::uint64_t floatBytes = sizeof(float);
 constexpr std::uint64_t cellNumberBytes = sizeof(std::int32_t);
-constexpr std::uint64_t scoreChunkCells = 512;      // as MapEngine::score cuts the cells
+constexpr std::uint64_t scoreChunkCells = 512;      // as MapScoring cuts the cells
 constexpr std::uint64_t fixedAllowance = 64u << 20;  // the program, its reports, thread stacks
 
 }  // namespace
@@ -23,17 +23,16 @@ std::uint64_t estimatedMapMemory(const std::vector<RadiantMap>& maps, std::size_
   const std::uint64_t threads = std::max(1u, settings.threads);
   const std::uint64_t velocities = std::max<std::size_t>(settings.velocities.size(), 1);
 
-  const bool nightMaps = std::any_of(maps.begin(), maps.end(), [](const RadiantMap& map) {
-    return !map.allNights && map.usedMeteors > 0;
-  });
   const bool allMap = std::any_of(maps.begin(), maps.end(), [](const RadiantMap& map) {
     return map.allNights && map.usedMeteors > 0;
   });
-  const std::uint64_t sumSets = nightMaps && allMap && settings.drift.none() ? 2 : 1;
-  const std::uint64_t sums = sumSets * ((K + 1) * cells * doubleBytes + meteorCount);
+  const std::uint64_t sumSets = allMap && settings.drift.none() ? 2 : 1;
+  const std::uint64_t oneSet = (K + 1) * cells * doubleBytes;
+  const std::uint64_t sums = (sumSets + 1) * oneSet + sumSets * meteorCount;
 
   const std::uint64_t chunks = (cells + scoreChunkCells - 1) / scoreChunkCells;
-  const std::uint64_t scoring = (5 + threads) * cells * doubleBytes + chunks * K * doubleBytes;
+  const std::uint64_t scoring =
+      4 * cells * doubleBytes + chunks * K * doubleBytes + threads * 2 * (K + 1) * doubleBytes;
 
   // A cap of radius r holds (1 - cos r) / 2 of the sky's cells.
   const double capShare = (1.0 - std::cos(settings.peakRadius * std::numbers::pi / 180.0)) / 2.0;

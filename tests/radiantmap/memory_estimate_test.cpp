@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "radiantmap/grid/sky_grid.hpp"
-#include "radiantmap/statistics/map_engine.hpp"
+#include "radiantmap/statistics/meteor_votes.hpp"
 
 namespace radiantmap {
 namespace {
@@ -30,14 +30,19 @@ TEST(MemoryEstimate, WorkedByHandForTheSmallestGrid) {
   settings.velocities = {40.0};
   settings.peakRadius = 1.0;  // a cap of 12 * (1 - cos 1 deg) / 2 cells: one, and the cell itself
   const std::vector<RadiantMap> maps{plannedMap(true, 5)};
-  // Sums 2 * 12 * 8 + 5 meteors; scoring (5 + 1) * 12 * 8 + 1 chunk * 1 * 8; neighbourhoods
-  // 2 * 12 * 2 * 4; kept 12 * 4 + 1 * 1 * 8.
-  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 197u + 584u + 192u + 56u + allowance);
+  // The map of all nights without a drift: the nights' sums, their total and the scoring's
+  // copy, 3 * 2 * 12 * 8, and 2 * 5 meteors' marks; scoring 4 * 12 * 8 + 1 chunk * 1 * 8 +
+  // 1 thread * 2 * 2 * 8; neighbourhoods 2 * 12 * 2 * 4; kept 12 * 4 + 1 * 1 * 8.
+  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 586u + 424u + 192u + 56u + allowance);
 
-  // Two velocities and two threads: one more velocity's maxima, one more thread's map.
+  // Two velocities and two threads: one more velocity's maxima, one more thread's rows.
   settings.velocities = {40.0, 60.0};
   settings.threads = 2;
-  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 197u + 680u + 192u + 64u + allowance);
+  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 586u + 456u + 192u + 64u + allowance);
+
+  // With a drift the map of all nights is summed alone: one set less.
+  settings.drift = {0.5, 0.0};
+  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 389u + 456u + 192u + 64u + allowance);
 }
 
 TEST(MemoryEstimate, NeverBelowTheSumsTheEngineHolds) {
@@ -45,15 +50,16 @@ TEST(MemoryEstimate, NeverBelowTheSumsTheEngineHolds) {
     const char* name;
     std::vector<RadiantMap> maps;
     RadiantDrift drift;
-    std::uint64_t sumSets;  // held at once by computeMaps
+    std::uint64_t sumSets;  // held at once by computeMaps, the scoring's copy included
   };
   const Case cases[] = {
-      {"nights and all, no drift: one pass fills both", {plannedMap(false, 3), plannedMap(true, 3)},
-       {0.0, 0.0}, 2},
+      {"nights and all, no drift: the nights' sums add up to all", {plannedMap(false, 3), plannedMap(true, 3)},
+       {0.0, 0.0}, 3},
       {"nights and all with a drift: one after the other", {plannedMap(false, 3), plannedMap(true, 3)},
-       {1.0, 0.5}, 1},
-      {"nights only", {plannedMap(false, 3), plannedMap(false, 4)}, {0.0, 0.0}, 1},
-      {"all only", {plannedMap(true, 7)}, {0.0, 0.0}, 1},
+       {1.0, 0.5}, 2},
+      {"nights only", {plannedMap(false, 3), plannedMap(false, 4)}, {0.0, 0.0}, 2},
+      {"all only, no drift", {plannedMap(true, 7)}, {0.0, 0.0}, 3},
+      {"all only with a drift", {plannedMap(true, 7)}, {0.0, 1.0}, 2},
   };
   const SkyGrid grid(16);
   for (const Case& c : cases) {
@@ -62,8 +68,7 @@ TEST(MemoryEstimate, NeverBelowTheSumsTheEngineHolds) {
     settings.nullMaps = 199;
     settings.drift = c.drift;
     settings.threads = 1;
-    const MapEngine engine(grid, settings);
-    const MapSums sums = engine.newSums(7);
+    const MapSums sums = newMapSums(grid, settings, 7);
     const std::uint64_t held = c.sumSets * sums.cells.size() * sizeof(double);
     const std::uint64_t estimate = estimatedMapMemory(c.maps, 7, settings);
     EXPECT_GE(estimate, held + allowance) << c.name;
@@ -77,7 +82,7 @@ TEST(MemoryEstimate, TheRunOfTheIssueNeedsTensOfGigabytes) {
   settings.nullMaps = 9999;
   const std::vector<RadiantMap> maps{plannedMap(false, 10), plannedMap(false, 10), plannedMap(true, 20)};
   const std::uint64_t oneSet = 10000ull * 12 * 128 * 128 * 8;
-  EXPECT_GT(estimatedMapMemory(maps, 20, settings), 2 * oneSet);
+  EXPECT_GT(estimatedMapMemory(maps, 20, settings), 3 * oneSet);
   settings.nullMaps = 99;  // the default fits in any computer of today
   EXPECT_LT(estimatedMapMemory(maps, 20, settings), 1'000'000'000u);
 }

@@ -9,6 +9,7 @@
 
 #include "common/output/utf16_text.hpp"
 #include "common/platform/decimal_conversion.hpp"
+#include "common/cli/command_line.hpp"
 #include "common/platform/files.hpp"
 #include "zhr/input/utc_time.hpp"
 
@@ -385,53 +386,45 @@ std::optional<std::string> readImoText(std::string_view text, const ShowerChoice
 
 std::optional<std::string> readImoFile(const std::string& path, const ShowerChoice& choice,
                                        Observations& observations, FileKind& kind) {
-  const int descriptor = platform::openFile(path.c_str(), platform::FileAccess::Read);
-  if (descriptor < 0) return std::string("cannot be read: ") + std::strerror(errno);
   ImoFileReader reader(observations, choice);
   LineSplitter lines(reader);
-  // Read in blocks, so that only one block and one line running over its end are held.  The
-  // first two bytes tell UTF-16 by its mark; its blocks are decoded to UTF-8 before they are cut
-  // into lines.
-  std::vector<char> block(1 << 16);
-  std::size_t held = 0;  // bytes at the start of the block not yet handed on
+  // Only one block and one line running over its end are held.  The first two bytes tell UTF-16
+  // by its mark; its blocks are decoded to UTF-8 before they are cut into lines.
+  std::string start;  // the first bytes, until there are two to tell the mark by
   bool markChecked = false;
-  meteor_output::Utf16Order order = meteor_output::Utf16Order::None;
   std::optional<meteor_output::Utf16Decoder> decoder;
   std::string decoded;
   bool open = true;
-  bool atEnd = false;
-  while (open && !atEnd) {
-    const ssize_t got = ::read(descriptor, block.data() + held, block.size() - held);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const std::string cause = std::strerror(errno);
-      ::close(descriptor);
-      return "cannot be read: " + cause;
-    }
-    atEnd = got == 0;
-    held += static_cast<std::size_t>(got);
-    std::string_view chunk(block.data(), held);
-    if (!markChecked) {
-      if (held < 2 && !atEnd) continue;
-      markChecked = true;
-      order = meteor_output::utf16Order(chunk);
-      if (order != meteor_output::Utf16Order::None) {
-        decoder.emplace(order);
-        chunk.remove_prefix(2);
-      }
-    }
-    held = 0;
-    if (decoder) {
-      decoded.clear();
-      decoder->decode(chunk, decoded);
-      if (atEnd) decoder->finish(decoded);
-      chunk = decoded;
-    }
-    open = lines.feed(chunk);
+  const auto feed = [&](std::string_view chunk) {
+    if (!decoder) return lines.feed(chunk);
+    decoded.clear();
+    decoder->decode(chunk, decoded);
+    return lines.feed(decoded);
+  };
+  const auto checkMark = [&](std::string_view bytes) {
+    markChecked = true;
+    const meteor_output::Utf16Order order = meteor_output::utf16Order(bytes);
+    if (order == meteor_output::Utf16Order::None) return feed(bytes);
+    decoder.emplace(order);
+    return feed(bytes.substr(2));
+  };
+  const std::string cause = platform::readInBlocks(path, [&](std::string_view block) {
+    if (markChecked) return open = feed(block);
+    if (start.empty() && block.size() >= 2) return open = checkMark(block);
+    start.append(block);
+    if (start.size() >= 2) open = checkMark(start);
+    return open;
+  });
+  if (!cause.empty()) return meteor_cli::cannotRead(path, cause);
+  if (open && !markChecked && !start.empty()) open = checkMark(start);
+  if (open && decoder) {
+    decoded.clear();
+    decoder->finish(decoded);
+    lines.feed(decoded);
   }
-  ::close(descriptor);
   lines.finish();
-  return finished(reader, kind);
+  if (std::optional<std::string> fault = finished(reader, kind)) return path + ": " + *fault;
+  return std::nullopt;
 }
 
 }  // namespace zhr

@@ -1,3 +1,7 @@
+// The bins of a return: each period's L placed on the grid of bin starts (every S degrees from
+// --bin-start), its Teff / C summed with its meteors; a bin short of meteors widened about its
+// centre by whole widths.  L and the bin limits in degrees (0 <= L < 360), Teff and T in hours,
+// ZHR in meteors per hour: ZHR = (N + 0.5) / T, the combined estimate of the IMO's handbook.
 #include "zhr/rates/activity_bins.hpp"
 
 #include <algorithm>

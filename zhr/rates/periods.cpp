@@ -1,3 +1,6 @@
+// The periods that enter the profiles, with the solar longitude of their middles: the Sun's
+// apparent longitude on the ecliptic of J2000.0 in degrees, from ERFA through
+// common/ephemeris, at UTC instants in seconds from 2000-01-01 0h.
 #include "zhr/rates/periods.hpp"
 
 #include <algorithm>

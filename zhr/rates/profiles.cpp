@@ -1,3 +1,6 @@
+// The profiles of the chosen showers: per return the r used (given or fitted), its bins and,
+// with --fit, the fitted profile with the time of each maximum (UTC seconds from 2000-01-01)
+// and every observer's meteors against it (expected = sum of T * ZHR(L), T in hours).
 #include "zhr/rates/profiles.hpp"
 
 #include <algorithm>
