@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "zhr/rates/period_geometry.hpp"
+#include "common/sphere/sphere.hpp"
 
 namespace zhr {
 namespace {
@@ -63,11 +64,7 @@ ReturnFit fitReturn(std::span<const Period* const> periods, const Observations& 
 
 bool FitSettings::holds(double longitude) const {
   if (!ranged) return true;
-  const auto past = [](double degrees) {
-    double x = std::fmod(degrees, 360.0);
-    return x < 0.0 ? x + 360.0 : x;
-  };
-  return past(longitude - from) <= past(to - from);
+  return sphere::reducedDegrees(longitude - from) <= sphere::reducedDegrees(to - from);
 }
 
 double ObserverRatio::ratioError() const {
