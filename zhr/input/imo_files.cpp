@@ -1,3 +1,23 @@
+// ImoFileReader, readImoFile, readImoText: the rows of the IMO's Visual Meteor Database
+// exports (rate, magnitude and session files) into Observations.
+//
+// A rate row is one counting period of one shower by one observer:
+//   Start Date, End Date  UTC, "YYYY-MM-DD HH:MM:SS"; the end after the start
+//   Teff                  effective observing time, hours, above 0 and at most 12
+//   F                     correction for clouds in the field of view, at least 1
+//   Lm                    limiting magnitude (magnitudes), above 0 and at most 8
+//   Number                meteors of the shower seen, a whole count from 0 to 1,000,000
+// A magnitude row holds the counts of one shower's meteors per whole magnitude from -6 to +7
+// (halves where an observer split a meteor between two classes), each from 0 to 1,000,000; a
+// session row the observing site: Latitude (-90 to 90) and Longitude (-180 to 180) in degrees,
+// north and east positive.
+//
+// The quantities are those of the IMO's visual observing forms and the VMDB's export columns
+// (the IMO's Handbook for Meteor Observers, Rendtel & Arlt eds., on visual observing); the
+// bounds on Teff and Lm are those of one night's watch under any sky.  A row outside them, a row whose
+// ID (Rate ID, Magnitude ID, Session ID) was given before, a line longer than maxLineBytes and
+// a record whose quote does not close by the end of the next line are skipped and counted by
+// their reason; the files are read in blocks, so that memory stays bounded whatever the input.
 #include "zhr/input/imo_files.hpp"
 
 #include <unistd.h>

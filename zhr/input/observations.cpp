@@ -1,3 +1,9 @@
+// TextNumbers, IdSet: the texts of the IMO's files (session IDs, User IDs, shower codes) by
+// number in the order first met, and the row IDs met so far.
+//
+// A session ID, a User ID and a shower code are texts as the export writes them (numbers to the
+// VMDB, but compared here as written, so that "074001" and "74001" stay apart as the database
+// keeps them apart).  Numbering them once lets every row hold 32-bit indices.
 #include "zhr/input/observations.hpp"
 
 namespace zhr {

@@ -1,3 +1,9 @@
+// kindName, reasonText: the words of zhr's closing summary of skipped rows, "rate rows, F below
+// 1: 3", one phrase per reason in the order of SkipReason.
+//
+// The faulty-row reasons name the field and the bound it breaks (Teff in hours, Lm in
+// magnitudes, counts in meteors), so that an observer finds the row in the export; the
+// selection reasons name the option that set the bound (--min-elevation, --min-lm, --max-f).
 #include "zhr/input/skip_reasons.hpp"
 
 namespace zhr {
