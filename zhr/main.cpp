@@ -137,7 +137,12 @@ int run(const Options& options) {
           outputs.push_back({folder / zhr::chartFileName(shower, profile),
                              zhr::profileChart(shower, profile)});
   }
-  if (const std::string fault = meteor_output::writeAll(outputs); !fault.empty())
+  // No output may replace a file the run read: an IMO file or the catalogue.
+  meteor_output::InputFiles inputs;
+  for (const std::string& path : options.files) inputs.add(path);
+  for (const char* name : {"roje.tab", "roje.kor"})
+    inputs.add(platform::utf8FromPath(platform::pathFromUtf8(options.catalogueDir) / name));
+  if (const std::string fault = meteor_output::writeAll(outputs, inputs); !fault.empty())
     return fileFault(meteor_cli::cannotWrite(fault));
 
   std::cout << zhr::consoleReport(showers, observations.skips);
