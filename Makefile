@@ -51,7 +51,7 @@ test-fuzz: setup
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(or $(FUZZ_SECONDS),5)
 
-# The page: the four programs compiled by emscripten into build/web/meteor-tools.html.
+# The page: the programs compiled by emscripten into build/web/meteor-tools.html.
 # Debian's emscripten finds its JavaScript tools (acorn) through NODE_PATH.
 WEB_DIR := build/web
 WEB_ENV := NODE_PATH=$(or $(NODE_PATH),/usr/share/nodejs)
@@ -65,7 +65,7 @@ web: setup
 test-web: web build
 	bash tests/web/run_web_tests.sh $(WEB_DIR)/meteor-tools.html $(RELEASE_DIR)
 
-# Windows: the four programs cross-compiled with mingw-w64, linked statically, into
+# Windows: the six programs cross-compiled with mingw-w64, linked statically, into
 # build/windows/bin/, and packed with the examples into build/windows/meteor-tools-windows.zip.
 # `make test-windows` runs the whole-program cases, the agreement test, the platform unit tests
 # and a check of the zip on them under Wine.
@@ -75,7 +75,7 @@ WINDOWS_DIR := build/windows
 windows: setup
 	cmake -S . -B $(WINDOWS_DIR)/cmake -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-w64-toolchain.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DMETEOR_TESTS=OFF -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/$(WINDOWS_DIR)/bin
-	cmake --build $(WINDOWS_DIR)/cmake -j $(JOBS) --target showerid magdist showerchart popindex
+	cmake --build $(WINDOWS_DIR)/cmake -j $(JOBS) --target showerid magdist showerchart popindex zhr radiantmap
 	bash windows/package.sh $(WINDOWS_DIR)
 
 test-windows: windows

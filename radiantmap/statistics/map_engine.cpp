@@ -130,7 +130,7 @@ VelocityResult MapEngine::score(MapSums& sums, std::int32_t velocityIndex,
   parallelFor(static_cast<std::int64_t>((cells + scoreChunk - 1) / scoreChunk), threads,
               [&](std::int64_t chunk, unsigned) {
                 const std::size_t from = static_cast<std::size_t>(chunk * scoreChunk);
-                const std::size_t to = std::min(cells, from + scoreChunk);
+                const std::size_t to = std::min(cells, from + static_cast<std::size_t>(scoreChunk));
                 for (std::size_t p = from; p < to; ++p) {
                   double replicates = 0.0;
                   for (std::int32_t j = 1; j <= K; ++j) replicates += maps[j * cells + p];
@@ -160,7 +160,7 @@ VelocityResult MapEngine::score(MapSums& sums, std::int32_t velocityIndex,
   parallelFor(chunks, threads, [&](std::int64_t chunk, unsigned) {
     double* maxima = chunkMaxima.data() + static_cast<std::size_t>(chunk) * K;
     const std::size_t from = static_cast<std::size_t>(chunk * scoreChunk);
-    const std::size_t to = std::min(cells, from + scoreChunk);
+    const std::size_t to = std::min(cells, from + static_cast<std::size_t>(scoreChunk));
     std::vector<double> a(static_cast<std::size_t>(K) + 1), z(a.size());
     for (std::size_t p = from; p < to; ++p) {
       for (std::int32_t j = 0; j <= K; ++j) a[j] = maps[j * cells + p];

@@ -1,5 +1,7 @@
 #include "radiantmap/statistics/parallel_for.hpp"
 
+#include "common/platform/threads.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -12,8 +14,8 @@ namespace radiantmap {
 void parallelFor(std::int64_t count, unsigned threads,
                  const std::function<void(std::int64_t item, unsigned worker)>& work) {
   if (count <= 0) return;
-  const unsigned used =
-      static_cast<unsigned>(std::min<std::int64_t>(std::max(1u, threads), count));
+  const unsigned wanted = platform::hasThreads() ? std::max(1u, threads) : 1u;
+  const unsigned used = static_cast<unsigned>(std::min<std::int64_t>(wanted, count));
   if (used == 1) {
     for (std::int64_t item = 0; item < count; ++item) work(item, 0);
     return;

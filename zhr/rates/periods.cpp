@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/ephemeris/solar_longitude.hpp"
+#include "common/platform/threads.hpp"
 #include "zhr/rates/period_geometry.hpp"
 #include "zhr/input/utc_time.hpp"
 
@@ -26,7 +27,9 @@ void fillSolarLongitudes(std::vector<Period>& periods) {
   std::vector<double> longitudes(middles.size());
 
   const std::size_t threads =
-      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+      platform::hasThreads()
+          ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8)
+          : 1;
   const std::size_t perThread = (middles.size() + threads - 1) / threads;
   const auto work = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) longitudes[i] = solarLongitudeAt(middles[i]);
