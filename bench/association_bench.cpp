@@ -18,7 +18,7 @@
 #include "bench/observation_file.hpp"
 #include "common/record_io/record_io.hpp"
 #include "showerid/association/associate_meteor.hpp"
-#include "showerid/association/result_records.hpp"
+#include "showerid/association/detail/result_records.hpp"
 #include "common/sphere/sphere.hpp"
 #include "showerid/catalogue/catalogue.hpp"
 #include "showerid/catalogue/catalogue_loader.hpp"

@@ -22,6 +22,7 @@
 #include "common/cli/command_line.hpp"
 #include "common/platform/decimal_conversion.hpp"
 #include "common/output/replaced_file.hpp"
+#include "common/output/utf16_text.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
@@ -92,8 +93,10 @@ std::vector<meteor_output::OutputFile> outputFiles(
 
 int run(const Options& options) {
   std::string cause;
-  const std::optional<std::string> text = readWholeFile(options.tablesPath, cause);
+  std::optional<std::string> text = readWholeFile(options.tablesPath, cause);
   if (!text) return fileFault(options.tablesPath + ": " + cause);
+  // A table edited in Notepad comes back with a byte-order mark, or as UTF-16 ("Unicode").
+  meteor_output::removeMarkOrDecode(*text);
   const popindex::TablesReading reading = popindex::readMagdistTables(*text);
   if (reading.fault) return fileFault(faultText(options.tablesPath, *reading.fault));
 

@@ -26,15 +26,14 @@
 #include "common/record_io/record_io.hpp"
 #include "radiantmap/output/index_page.hpp"
 #include "radiantmap/input/mapped_report.hpp"
-#include "radiantmap/input/number_list.hpp"
+#include "common/cli/number_list_argument.hpp"
 #include "radiantmap/output/number_text.hpp"
 #include "radiantmap/output/radiant_chart.hpp"
 #include "radiantmap/statistics/radiant_maps.hpp"
 #include "radiantmap/output/radiants_table.hpp"
 #include "radiantmap/grid/sky_grid.hpp"
-#include "showerid/catalogue/catalogue_in_folder.hpp"
-#include "showerid/report/report_driver.hpp"
-#include "showerid/units.hpp"
+#include "showerid/catalogue.hpp"
+#include "showerid/report.hpp"
 
 namespace fs = std::filesystem;
 
@@ -174,7 +173,7 @@ CLI::Validator rangeCheck(double lowest, double highest, bool lowestIncluded,
                           std::string_view what) {
   return CLI::Validator(
       [=](std::string& value) -> std::string {
-        const auto numbers = radiantmap::parseNumberList(value);
+        const auto numbers = meteor_cli::parseNumberListArgument(value);
         if (!numbers || numbers->size() != 1) return "not a number: " + value;
         const double x = numbers->front();
         if ((lowestIncluded ? x < lowest : x <= lowest) || x > highest)
@@ -209,7 +208,7 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Validator(
           [](std::string& value) -> std::string {
-            const auto numbers = radiantmap::parseNumberList(value);
+            const auto numbers = meteor_cli::parseNumberListArgument(value);
             if (!numbers) return "not a list of numbers: " + value;
             for (const double v : *numbers)
               if (!(v > escapeVelocity) || v > fastestVelocity)
@@ -246,7 +245,7 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Validator(
           [](std::string& value) -> std::string {
-            const auto numbers = radiantmap::parseNumberList(value);
+            const auto numbers = meteor_cli::parseNumberListArgument(value);
             if (!numbers || numbers->size() != 2) return "not two numbers DRA,DDEC: " + value;
             for (const double d : *numbers)
               if (std::fabs(d) > 10.0) return "a drift must lie within -10 and 10";
@@ -265,8 +264,8 @@ int main(int argc, char** argv) {
   meteor_cli::addVersionFlag(app);
   if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
     return *status;
-  settings.velocities = *radiantmap::parseNumberList(options.velocities);
-  const std::vector<double> drift = *radiantmap::parseNumberList(options.drift);
+  settings.velocities = *meteor_cli::parseNumberListArgument(options.velocities);
+  const std::vector<double> drift = *meteor_cli::parseNumberListArgument(options.drift);
   settings.drift = {drift[0], drift[1]};
   return run(options);
 }

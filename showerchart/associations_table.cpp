@@ -1,7 +1,8 @@
 #include "showerchart/associations_table.hpp"
 
 #include "common/output/escape.hpp"
-#include "showerchart/sky_chart_names.hpp"
+#include "common/output/decimal_text.hpp"
+#include "common/skychart/skychart.hpp"
 
 namespace showerchart {
 
@@ -16,7 +17,7 @@ void appendClockTime(std::string& out, std::int32_t seconds) {
   for (int i = 0; i < 3; ++i) {
     if (i > 0) out += ':';
     if (parts[i] < 10) out += '0';
-    appendInteger(out, parts[i]);
+    meteor_output::appendInteger(out, parts[i]);
   }
 }
 
@@ -31,11 +32,11 @@ class Row {
   }
   void decimal(double value, int decimals) {
     separate();
-    appendDecimal(out_, value, decimals);
+    meteor_output::appendDecimal(out_, value, decimals);
   }
   void integer(std::int32_t value) {
     separate();
-    appendInteger(out_, value);
+    meteor_output::appendInteger(out_, value);
   }
   void clockTime(std::int32_t seconds) {
     separate();

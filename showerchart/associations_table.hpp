@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "showerid/association/associate_meteor.hpp"
+#include "showerid/association.hpp"
 
 namespace showerchart {
 

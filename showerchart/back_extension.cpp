@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-#include "showerchart/sky_chart_names.hpp"
+#include "common/skychart/skychart.hpp"
 
 namespace showerchart {
 
@@ -27,7 +27,7 @@ void appendBackExtension(const sphere::Vector3& begin, const sphere::Vector3& en
                          const sphere::Vector3& footPoint, std::vector<sphere::Vector3>& points) {
   const sphere::UnitNormal trailPole = sphere::unitNormal(begin, end);
   if (!(trailPole.s > 0.0)) {
-    appendGreatCircleArc(begin, footPoint, points, backExtensionStepDegrees);
+    skychart::appendGreatCircleArc(begin, footPoint, points, backExtensionStepDegrees);
     return;
   }
   const sphere::Vector3& c = trailPole.c;
@@ -37,7 +37,7 @@ void appendBackExtension(const sphere::Vector3& begin, const sphere::Vector3& en
   const double cosine = std::cos(along), sine = std::sin(along);
   const sphere::Vector3 foot{begin[0] * cosine + u[0] * sine, begin[1] * cosine + u[1] * sine,
                              begin[2] * cosine + u[2] * sine};
-  appendGreatCircleArc(begin, foot, points, backExtensionStepDegrees);
+  skychart::appendGreatCircleArc(begin, foot, points, backExtensionStepDegrees);
 }
 
 }  // namespace showerchart

@@ -13,8 +13,8 @@ std::string chartFileName(std::int32_t night) {
 }
 
 ChartFiles::ChartFiles(std::filesystem::path folder, meteor_output::ReplacedFile& page,
-                       unsigned workers)
-    : page_(page), painters_(std::move(folder), workers) {
+                       unsigned threads)
+    : page_(page), painters_(std::move(folder), threads) {
   beginIndexPage(html_);
 }
 

@@ -15,10 +15,10 @@ namespace showerchart {
 
 class ChartFiles final : public NightListener {
  public:
-  // Charts go into `folder`, drawn by `workers` threads; the page is written to `page` (the
+  // Charts go into `folder`, drawn on `threads` threads; the page is written to `page` (the
   // caller commits it).
   ChartFiles(std::filesystem::path folder, meteor_output::ReplacedFile& page,
-             unsigned workers = ChartPainters::defaultWorkers());
+             unsigned threads = ChartPainters::defaultThreads());
 
   void nightEnded(const Night& night, bool hasChart) override;
 

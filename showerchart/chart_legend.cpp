@@ -5,7 +5,8 @@
 #include "common/output/escape.hpp"
 #include "common/output/svg_number.hpp"
 #include "showerchart/chart_text.hpp"
-#include "showerchart/sky_chart_names.hpp"
+#include "common/output/decimal_text.hpp"
+#include "common/skychart/skychart.hpp"
 
 namespace showerchart {
 
@@ -31,10 +32,10 @@ constexpr int noteRows = 4;
 
 class LegendWriter {
  public:
-  LegendWriter(std::string& out, PixelPoint topLeft) : out_(out), x_(topLeft.x), y_(topLeft.y) {}
+  LegendWriter(std::string& out, skychart::PixelPoint topLeft) : out_(out), x_(topLeft.x), y_(topLeft.y) {}
 
   void heading(std::string_view text) {
-    appendTextElement(out_, "lh", {x_, y_ + 16.0}, text);
+    skychart::appendTextElement(out_, "lh", {x_, y_ + 16.0}, text);
     out_ += '\n';
     y_ += headingHeight;
   }
@@ -49,10 +50,10 @@ class LegendWriter {
       out_ += swatch;
       out_ += "</g>";
     }
-    appendTextElement(out_, "", {x_ + swatchWidth + 8.0, y_ + 14.0}, name);
+    skychart::appendTextElement(out_, "", {x_ + swatchWidth + 8.0, y_ + 14.0}, name);
     std::string number;
-    appendInteger(number, count);
-    appendTextElement(out_, "count", {x_ + countColumn, y_ + 14.0}, number);
+    meteor_output::appendInteger(number, count);
+    skychart::appendTextElement(out_, "count", {x_ + countColumn, y_ + 14.0}, number);
     out_ += '\n';
     y_ += rowHeight;
   }
@@ -64,13 +65,13 @@ class LegendWriter {
     out_ += ")\">";
     out_ += swatch;
     out_ += "</g>";
-    appendTextElement(out_, "", {x_ + swatchWidth + 8.0, y_ + 14.0}, meaning);
+    skychart::appendTextElement(out_, "", {x_ + swatchWidth + 8.0, y_ + 14.0}, meaning);
     out_ += '\n';
     y_ += rowHeight;
   }
 
   void note(std::string_view text) {
-    appendTextElement(out_, "note", {x_, y_ + 13.0}, text);
+    skychart::appendTextElement(out_, "note", {x_, y_ + 13.0}, text);
     out_ += '\n';
     y_ += rowHeight - 3.0;
   }
@@ -90,7 +91,7 @@ class LegendWriter {
 
 std::string trailSwatch(int colourIndex) {
   std::string swatch = "<g class=\"key ";
-  appendColourClass(swatch, colourIndex);
+  skychart::appendColourClass(swatch, colourIndex);
   swatch += "\"><path d=\"m2 4 24-8m-5.5-.1 5.5 .1-4 3.8\"/></g>";
   return swatch;
 }
@@ -98,23 +99,23 @@ std::string trailSwatch(int colourIndex) {
 void appendRightAscension(std::string& out, double degrees) {
   int minutes = static_cast<int>(std::lround(degrees / 15.0 * 60.0)) % (24 * 60);
   if (minutes < 0) minutes += 24 * 60;
-  appendInteger(out, minutes / 60);
+  meteor_output::appendInteger(out, minutes / 60);
   out += "h ";
   if (minutes % 60 < 10) out += '0';
-  appendInteger(out, minutes % 60);
+  meteor_output::appendInteger(out, minutes % 60);
   out += 'm';
 }
 
 }  // namespace
 
-void appendChartTitle(std::string& out, const Night& night, PixelPoint at) {
+void appendChartTitle(std::string& out, const Night& night, skychart::PixelPoint at) {
   std::string text = "Night ";
-  appendInteger(text, night.ordinal);
+  meteor_output::appendInteger(text, night.ordinal);
   if (!night.label.empty()) {
     text += middleDot;
     appendShortenedEscaped(text, night.label, labelCharacters);
   }
-  appendTextElement(out, "title", at, text);
+  skychart::appendTextElement(out, "title", at, text);
   out += '\n';
 
   text = "evening ";
@@ -129,11 +130,11 @@ void appendChartTitle(std::string& out, const Night& night, PixelPoint at) {
     text += middleDot;
     appendUtSpan(text, night);
   }
-  appendTextElement(out, "subtitle", {at.x, at.y + 22.0}, text);
+  skychart::appendTextElement(out, "subtitle", {at.x, at.y + 22.0}, text);
   out += '\n';
 }
 
-void appendLegend(std::string& out, const Night& night, PixelPoint topLeft) {
+void appendLegend(std::string& out, const Night& night, skychart::PixelPoint topLeft) {
   LegendWriter legend(out, topLeft);
   legend.heading("Meteors");
   std::string name;
@@ -142,18 +143,18 @@ void appendLegend(std::string& out, const Night& night, PixelPoint topLeft) {
     name = "<tspan class=\"code\">";
     appendShortenedEscaped(name, radiant.code, codeCharacters);
     name += "</tspan> radius ";
-    appendInteger(name, static_cast<std::int32_t>(std::lround(radiant.radius)));
+    meteor_output::appendInteger(name, static_cast<std::int32_t>(std::lround(radiant.radius)));
     name += degreeSign;
     legend.row(trailSwatch(static_cast<int>(i)), name, radiant.meteorCount);
   }
-  legend.row(trailSwatch(noShowerColourIndex), "sporadic", night.sporadicMeteors);
-  legend.row(trailSwatch(noShowerColourIndex), "no active radiant", night.noRadiantMeteors);
+  legend.row(trailSwatch(skychart::noShowerColourIndex), "sporadic", night.sporadicMeteors);
+  legend.row(trailSwatch(skychart::noShowerColourIndex), "no active radiant", night.noRadiantMeteors);
   legend.row("", "below the horizon, not drawn", night.belowHorizonMeteors);
   legend.row("", "faulty lines, not drawn", night.faultyLines);
   legend.gap();
 
   legend.heading("Key");
-  legend.symbol(trailSwatch(noShowerColourIndex), "trail, from begin to end");
+  legend.symbol(trailSwatch(skychart::noShowerColourIndex), "trail, from begin to end");
   legend.symbol("<g class=\"key kg\"><path class=\"x\" d=\"m2 0h24\"/></g>",
                 "back-extension to a radiant");
   legend.symbol("<g class=\"key kg\"><circle class=\"s\" cx=\"14\" r=\"3.5\"/></g>",
@@ -168,7 +169,7 @@ void appendLegend(std::string& out, const Night& night, PixelPoint topLeft) {
   appendRightAscension(note, night.centreRa);
   note += ", Dec ";
   note += night.centreDec < 0.0 ? "\xE2\x88\x92" : "+";
-  appendDecimal(note, std::fabs(night.centreDec), 1);
+  meteor_output::appendDecimal(note, std::fabs(night.centreDec), 1);
   note += degreeSign;
   legend.note(note);
   legend.note("Stars to magnitude 5 (Hipparcos) and");

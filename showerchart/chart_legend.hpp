@@ -7,13 +7,13 @@
 #include <string>
 
 #include "showerchart/night.hpp"
-#include "showerchart/sky_chart_names.hpp"
+#include "common/skychart/skychart.hpp"
 
 namespace showerchart {
 
-void appendChartTitle(std::string& out, const Night& night, PixelPoint at);
+void appendChartTitle(std::string& out, const Night& night, skychart::PixelPoint at);
 
-void appendLegend(std::string& out, const Night& night, PixelPoint topLeft);
+void appendLegend(std::string& out, const Night& night, skychart::PixelPoint topLeft);
 
 // The height appendLegend fills, pixels.
 double legendHeight(const Night& night);

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "showerchart/night.hpp"
-#include "showerchart/sky_chart_names.hpp"
+#include "common/skychart/skychart.hpp"
 
 namespace showerchart {
 
 // Radius of the ring of a stationary meteor, pixels.
 inline constexpr double stationaryRingRadius = 3.5;
 
-void appendMeteors(std::string& out, const SkyChartFrame& frame, const Night& night);
+void appendMeteors(std::string& out, const skychart::SkyChartFrame& frame, const Night& night);
 
 }  // namespace showerchart

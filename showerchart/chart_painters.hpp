@@ -1,17 +1,13 @@
-// The charts are drawn and written on worker threads while the report is read on.  A chart
-// takes several times as long as reading its night, so the walk hands each finished night to a
-// free worker and goes on.  Memory holds a few nights at a time (two per worker), never the
-// report: when every slot is taken the walk waits for one.  Where the platform has no threads
-// the walk draws each chart itself, with the same code and so the same bytes.
+// The charts are drawn and written several at a time.  A chart takes several times as long as
+// reading its night, so the walk gathers the finished nights of a batch (two per thread) and
+// has them drawn on all threads at once before it reads on.  Memory holds one batch of nights,
+// never the report.  Where the platform has no threads, or none can be started, the calling
+// thread draws every chart itself, with the same code and so the same bytes.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "showerchart/night.hpp"
@@ -20,45 +16,37 @@ namespace showerchart {
 
 class ChartPainters {
  public:
-  // Writes the charts into `folder` with `workers` threads (at most 16); with none, each chart
-  // is drawn and written by paint() itself.
-  ChartPainters(std::filesystem::path folder, unsigned workers);
-  ~ChartPainters();  // waits for the charts in hand; faults are then dropped
-  ChartPainters(const ChartPainters&) = delete;
-  ChartPainters& operator=(const ChartPainters&) = delete;
+  // Writes the charts into `folder` on `threads` threads (the calling one among them, at most
+  // 16); with one or none, each chart is drawn and written by paint() itself.
+  ChartPainters(std::filesystem::path folder, unsigned threads);
 
-  // Draws `night` into `fileName` beside the others.  Throws OutputFault as soon as any chart
-  // could not be written.
+  // Draws `night` into `fileName` beside the others.  Throws OutputFault as soon as a chart of
+  // the batch could not be written.
   void paint(const Night& night, const std::string& fileName);
 
-  // Waits until every chart is written; throws OutputFault for the first that could not be.
+  // Draws the charts in hand; throws OutputFault for the first that could not be written.
   void finish();
 
-  // Workers for this machine: one core is left to the walk; none without threads.
-  static unsigned defaultWorkers();
+  // Threads for this machine: all its cores; one without threads.
+  static unsigned defaultThreads();
 
  private:
   struct Slot {
     Night night;
     std::string fileName;
     std::string svg;
-    bool busy = false;
+    std::string fault;
   };
 
-  void work();
-  void draw(const Night& night, const std::string& fileName, std::string& svg);
-  void throwIfFaulty();
+  void drawBatch();
+  void draw(Slot& slot);
+  void throwIfFaulty() const;  // the first fault stays: nothing is drawn after it
 
   std::filesystem::path folder_;
+  unsigned threads_;
   std::vector<Slot> slots_;
-  std::deque<Slot*> queue_;
-  std::mutex mutex_;
-  std::condition_variable queued_;
-  std::condition_variable freed_;
-  std::size_t inHand_ = 0;  // slots queued or being drawn
-  bool stopping_ = false;
+  std::size_t filled_ = 0;
   std::string fault_;
-  std::vector<std::thread> workers_;
 };
 
 }  // namespace showerchart

@@ -4,7 +4,7 @@
 
 #include "common/output/escape.hpp"
 #include "common/output/svg_number.hpp"
-#include "showerchart/sky_chart_names.hpp"
+#include "common/skychart/skychart.hpp"
 
 namespace showerchart {
 
@@ -12,21 +12,21 @@ namespace {
 
 // The code stands to the upper right of the marker, or to its left near the right edge of
 // the sky, where it would be cut off.
-void appendCode(std::string& out, const SkyChartFrame& frame, PixelPoint marker,
+void appendCode(std::string& out, const skychart::SkyChartFrame& frame, skychart::PixelPoint marker,
                 std::string_view code) {
   const bool leftOfMarker = marker.x > frame.centre.x + frame.skyRadius - 60.0;
   out += leftOfMarker ? "<text class=\"left\"" : "<text";
   const double dx = leftOfMarker ? -(radiantMarkerRadius + 3.0) : radiantMarkerRadius + 3.0;
-  appendPosition(out, {marker.x + dx, marker.y - radiantMarkerRadius - 2.0});
+  skychart::appendPosition(out, {marker.x + dx, marker.y - radiantMarkerRadius - 2.0});
   out += '>';
   meteor_output::appendXmlEscaped(out, code);
   out += "</text>";
 }
 
-void appendRadiant(std::string& out, const SkyChartFrame& frame, const ChartRadiant& radiant,
+void appendRadiant(std::string& out, const skychart::SkyChartFrame& frame, const ChartRadiant& radiant,
                    int index, std::vector<sphere::Vector3>& ring) {
   out += "<g class=\"radiant ";
-  appendColourClass(out, index);
+  skychart::appendColourClass(out, index);
   out += "\" data-shower=\"";
   meteor_output::appendXmlEscaped(out, radiant.code);
   out += "\"><title>";
@@ -36,17 +36,17 @@ void appendRadiant(std::string& out, const SkyChartFrame& frame, const ChartRadi
   out += "\xC2\xB0</title>";
 
   ring.clear();
-  appendSmallCircle(radiant.direction, radiant.radius, ring);
+  skychart::appendSmallCircle(radiant.direction, radiant.radius, ring);
   out += "<path d=\"";
-  PathData path(out);
-  appendSkyPolyline(path, frame, ring);
+  skychart::PathData path(out);
+  skychart::appendSkyPolyline(path, frame, ring);
   out += "\"/>";
 
-  if (const std::optional<PixelPoint> marker = toPixels(frame, radiant.direction)) {
+  if (const std::optional<skychart::PixelPoint> marker = skychart::toPixels(frame, radiant.direction)) {
     out += "<circle";
-    appendNumberAttribute(out, "cx", marker->x);
-    appendNumberAttribute(out, "cy", marker->y);
-    appendNumberAttribute(out, "r", radiantMarkerRadius);
+    skychart::appendNumberAttribute(out, "cx", marker->x);
+    skychart::appendNumberAttribute(out, "cy", marker->y);
+    skychart::appendNumberAttribute(out, "r", radiantMarkerRadius);
     out += "/>";
     appendCode(out, frame, *marker, radiant.code);
   }
@@ -55,7 +55,7 @@ void appendRadiant(std::string& out, const SkyChartFrame& frame, const ChartRadi
 
 }  // namespace
 
-void appendRadiants(std::string& out, const SkyChartFrame& frame, const Night& night) {
+void appendRadiants(std::string& out, const skychart::SkyChartFrame& frame, const Night& night) {
   std::vector<sphere::Vector3> ring;
   for (std::size_t i = 0; i < night.radiants.size(); ++i)
     appendRadiant(out, frame, night.radiants[i], static_cast<int>(i), ring);

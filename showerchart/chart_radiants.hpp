@@ -6,13 +6,13 @@
 #include <string>
 
 #include "showerchart/night.hpp"
-#include "showerchart/sky_chart_names.hpp"
+#include "common/skychart/skychart.hpp"
 
 namespace showerchart {
 
 // Radius of the radiant marker, pixels.
 inline constexpr double radiantMarkerRadius = 5.0;
 
-void appendRadiants(std::string& out, const SkyChartFrame& frame, const Night& night);
+void appendRadiants(std::string& out, const skychart::SkyChartFrame& frame, const Night& night);
 
 }  // namespace showerchart

@@ -4,7 +4,8 @@
 
 #include "common/output/escape.hpp"
 #include "common/output/text_encoding.hpp"
-#include "showerchart/sky_chart_names.hpp"
+#include "common/output/decimal_text.hpp"
+#include "common/skychart/skychart.hpp"
 
 namespace showerchart {
 
@@ -16,11 +17,11 @@ constexpr std::string_view enDash = "\xE2\x80\x93";
 
 void appendTwoDigits(std::string& out, std::int32_t value) {
   if (value < 10) out += '0';
-  appendInteger(out, value);
+  meteor_output::appendInteger(out, value);
 }
 
 void appendDegrees(std::string& out, double value, char positive, char negative) {
-  appendDecimal(out, std::fabs(value), 4);
+  meteor_output::appendDecimal(out, std::fabs(value), 4);
   out += degreeSign;
   out += ' ';
   out += value < 0.0 ? negative : positive;

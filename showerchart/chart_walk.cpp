@@ -2,10 +2,11 @@
 
 #include "common/output/palette.hpp"
 #include "common/record_io/record_io.hpp"
-#include "showerchart/sky_chart_names.hpp"
+#include "common/output/decimal_text.hpp"
+#include "common/skychart/skychart.hpp"
 #include "showerchart/output_fault.hpp"
-#include "showerid/association/radiant_evaluation.hpp"
-#include "showerid/report/block_text.hpp"
+#include "showerid/association.hpp"
+#include "showerid/report.hpp"
 
 namespace showerchart {
 
@@ -13,7 +14,7 @@ namespace {
 
 std::string degreesText(std::int32_t arcSeconds) {
   std::string text;
-  appendDecimal(text, arcSeconds / 3600.0, 4);
+  meteor_output::appendDecimal(text, arcSeconds / 3600.0, 4);
   return text;
 }
 
@@ -48,7 +49,7 @@ void ChartWalk::blockOpened(const showerid::BlockHeader& header,
   night_.ordinal = totals_.nights;
   decoder_.columnsToUtf8(record_io::view(header.blockLabel), night_.label);
   night_.label = showerid::withoutEdgeBlanks(night_.label);
-  night_.eveningDate = showerid::eveningDateOf(header);
+  night_.eveningDate = showerid::eveningDateText(header);
   decoder_.columnsToUtf8(record_io::view(header.localityLine), night_.locality);
   night_.locality = showerid::withoutEdgeBlanks(night_.locality);
   night_.position.reset();
@@ -65,7 +66,7 @@ void ChartWalk::blockOpened(const showerid::BlockHeader& header,
   zeroHourSiderealTime_ = block.zeroHourSiderealTime;
 
   columns_.night.clear();
-  appendInteger(columns_.night, night_.ordinal);
+  meteor_output::appendInteger(columns_.night, night_.ordinal);
   columns_.eveningDate = night_.eveningDate;
   columns_.label = night_.label;
   columns_.latitude = header.positionFault ? std::string() : degreesText(header.latitudeSeconds);
@@ -165,8 +166,8 @@ void ChartWalk::endNight() {
   nightOpen_ = false;
   // A night without checked meteors is centred on its zenith at 0h UT of the evening date.
   night_.centreRa = night_.meteors.empty()
-                        ? middleSiderealTime(zeroHourSiderealTime_, zeroHourSiderealTime_)
-                        : middleSiderealTime(firstSiderealTime_, lastSiderealTime_);
+                        ? skychart::middleSiderealTime(zeroHourSiderealTime_, zeroHourSiderealTime_)
+                        : skychart::middleSiderealTime(firstSiderealTime_, lastSiderealTime_);
   nights_.nightEnded(night_, listOpened_);
 }
 

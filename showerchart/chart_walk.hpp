@@ -10,8 +10,8 @@
 #include "common/output/text_encoding.hpp"
 #include "showerchart/associations_table.hpp"
 #include "showerchart/night.hpp"
-#include "showerid/catalogue/catalogue.hpp"
-#include "showerid/report/report_driver.hpp"
+#include "showerid/catalogue.hpp"
+#include "showerid/report.hpp"
 
 namespace showerchart {
 

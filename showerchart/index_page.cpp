@@ -4,7 +4,8 @@
 #include "common/output/index_page.hpp"
 #include "common/output/palette.hpp"
 #include "showerchart/chart_text.hpp"
-#include "showerchart/sky_chart_names.hpp"
+#include "common/output/decimal_text.hpp"
+#include "common/skychart/skychart.hpp"
 
 namespace showerchart {
 
@@ -12,7 +13,7 @@ namespace {
 
 using meteor_output::appendXmlEscaped;
 
-void appendCount(std::string& out, std::int32_t count) { appendInteger(out, count); }
+void appendCount(std::string& out, std::int32_t count) { meteor_output::appendInteger(out, count); }
 
 void appendTableRow(std::string& out, std::string_view colour, std::string_view what,
                     std::int32_t count) {
@@ -55,7 +56,7 @@ void beginIndexPage(std::string& out) {
 
 void addIndexNight(std::string& out, const Night& night, std::string_view chartFile) {
   out += "<section id=\"night-";
-  appendInteger(out, night.ordinal);
+  meteor_output::appendInteger(out, night.ordinal);
   out += "\">\n";
   meteor_output::appendNightHeading(out, night.ordinal, night.label, night.eveningDate,
                                     night.locality);
@@ -67,7 +68,7 @@ void addIndexNight(std::string& out, const Night& night, std::string_view chartF
     out += "<img class=\"chart\" src=\"";
     appendXmlEscaped(out, chartFile);
     out += "\" alt=\"Sky chart of night ";
-    appendInteger(out, night.ordinal);
+    meteor_output::appendInteger(out, night.ordinal);
     out += "\">\n";
     appendMeteorTable(out, night);
   }
@@ -76,19 +77,19 @@ void addIndexNight(std::string& out, const Night& night, std::string_view chartF
 
 void finishIndexPage(std::string& out, const ChartTotals& totals) {
   out += "<section>\n<h2>The whole report</h2>\n<p>";
-  appendInteger(out, totals.nights);
+  meteor_output::appendInteger(out, totals.nights);
   out += totals.nights == 1 ? " night, " : " nights, ";
-  appendInteger(out, totals.meteors);
+  meteor_output::appendInteger(out, totals.meteors);
   out += " checked meteors: ";
-  appendInteger(out, totals.showerMeteors);
+  meteor_output::appendInteger(out, totals.showerMeteors);
   out += " of a shower, ";
-  appendInteger(out, totals.sporadicMeteors);
+  meteor_output::appendInteger(out, totals.sporadicMeteors);
   out += " sporadic, ";
-  appendInteger(out, totals.belowHorizonMeteors);
+  meteor_output::appendInteger(out, totals.belowHorizonMeteors);
   out += " below the horizon, ";
-  appendInteger(out, totals.noRadiantMeteors);
+  meteor_output::appendInteger(out, totals.noRadiantMeteors);
   out += " in nights without active radiants; ";
-  appendInteger(out, totals.faultyLines);
+  meteor_output::appendInteger(out, totals.faultyLines);
   out += " faulty meteor lines.</p>\n</section>\n"
          "<p class=\"site\">";
   out += skychart::skyDataCredit;

@@ -22,9 +22,8 @@
 #include "common/record_io/record_io.hpp"
 #include "showerchart/chart_files.hpp"
 #include "showerchart/chart_walk.hpp"
-#include "showerid/catalogue/catalogue_in_folder.hpp"
-#include "showerid/report/report_driver.hpp"
-#include "showerid/units.hpp"
+#include "showerid/catalogue.hpp"
+#include "showerid/report.hpp"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,8 @@
 #include "showerchart/chart_meteors.hpp"
 #include "showerchart/chart_radiants.hpp"
 #include "showerchart/chart_text.hpp"
-#include "showerchart/sky_chart_names.hpp"
+#include "common/output/decimal_text.hpp"
+#include "common/skychart/skychart.hpp"
 #include "showerchart/night_chart_layout.hpp"
 
 namespace showerchart {
@@ -59,7 +60,7 @@ bool isHexColour(std::string_view colour) {
 void appendColourRule(std::string& out, int index, std::string_view colour) {
   if (!isHexColour(colour)) colour = meteor_output::noShowerColour;
   out += '.';
-  appendColourClass(out, index);
+  skychart::appendColourClass(out, index);
   out += "{stroke:";
   out += colour;
   out += ";fill:";
@@ -70,15 +71,15 @@ void appendColourRule(std::string& out, int index, std::string_view colour) {
 void appendStyle(std::string& out, const Night& night) {
   out += "<style>";
   out += fixedStyle;
-  appendColourRule(out, noShowerColourIndex, meteor_output::noShowerColour);
+  appendColourRule(out, skychart::noShowerColourIndex, meteor_output::noShowerColour);
   for (std::size_t i = 0; i < night.radiants.size(); ++i)
     appendColourRule(out, static_cast<int>(i), night.radiants[i].colour);
   out += "</style>\n";
 }
 
-void appendZenithMark(std::string& out, PixelPoint centre) {
+void appendZenithMark(std::string& out, skychart::PixelPoint centre) {
   out += "<path class=\"zenith\" d=\"";
-  PathData path(out);
+  skychart::PathData path(out);
   path.moveTo(centre.x - 5.0, centre.y);
   path.lineTo(centre.x + 5.0, centre.y);
   path.moveTo(centre.x, centre.y - 5.0);
@@ -90,11 +91,11 @@ void appendZenithMark(std::string& out, PixelPoint centre) {
 
 void writeNightChart(const Night& night, std::string& out) {
   const NightChartLayout layout = nightChartLayout(night);
-  const SkyChartFrame& sky = layout.sky;
+  const skychart::SkyChartFrame& sky = layout.sky;
 
   skychart::appendSheetStart(out, layout);
   out += "<title>Night ";
-  appendInteger(out, night.ordinal);
+  meteor_output::appendInteger(out, night.ordinal);
   if (!night.label.empty()) {
     out += ": ";
     appendShortenedEscaped(out, night.label, 200);
@@ -104,12 +105,12 @@ void writeNightChart(const Night& night, std::string& out) {
   skychart::appendSkyGroupStart(out, layout);
   // Without a valid station position the horizon of the night is not known.
   const bool withHorizon = night.position.has_value();
-  appendSkyBackground(out, sky, withHorizon);
+  skychart::appendSkyBackground(out, sky, withHorizon);
   appendMeteors(out, sky, night);
   appendRadiants(out, sky, night);
   out += "</g>\n";
   appendZenithMark(out, sky.centre);
-  if (withHorizon) appendHorizonLetters(out, sky);
+  if (withHorizon) skychart::appendHorizonLetters(out, sky);
   appendChartTitle(out, night, layout.title);
   out += "<g class=\"legend\">\n";
   appendLegend(out, night, layout.legend);

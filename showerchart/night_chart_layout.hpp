@@ -2,9 +2,8 @@
 // beside it.  The browser test and the page use it too, to know where the chart puts things.
 #pragma once
 
-#include "common/skychart/chart_sheet.hpp"
+#include "common/skychart/skychart.hpp"
 #include "showerchart/night.hpp"
-#include "showerchart/sky_chart_names.hpp"
 
 namespace showerchart {
 

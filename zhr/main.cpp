@@ -22,7 +22,7 @@
 #include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
-#include "showerid/catalogue/catalogue_in_folder.hpp"
+#include "showerid/catalogue.hpp"
 #include "zhr/input/imo_files.hpp"
 #include "zhr/rates/periods.hpp"
 #include "zhr/output/profile_chart.hpp"
@@ -142,17 +142,26 @@ int main(int argc, char** argv) {
   app.add_option("FILE", options.files, "The IMO's rate, session and magnitude files")
       ->required()
       ->type_name("FILE");
+  // --shower and --r take one value per use, so that the files can follow them.
   app.add_option("--shower", options.profile.showers,
-                 "Profile this shower (repeatable); default every shower of the rate files "
-                 "except SPO that the catalogue knows")
-      ->type_name("CODE");
+                 "Profile this shower; repeat it for more (--shower PER --shower GEM); default "
+                 "every shower of the rate files except SPO that the catalogue knows, in the "
+                 "order of their first rows")
+      ->type_name("CODE")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("-c,--catalogue", options.catalogueDir,
                  "Folder of the catalogue roje.tab and roje.kor (default: the working directory)")
       ->type_name("DIR");
   app.add_option("--r", givenR,
-                 "The population index: CODE=R for one shower (repeatable) or R for all; "
-                 "default fitted from the magnitude files")
-      ->type_name("R");
+                 "The population index: CODE=R for one shower, repeated for more "
+                 "(--r PER=2.2 --r GEM=2.6), or R for all; default fitted from the magnitude "
+                 "files")
+      ->type_name("[CODE=]R")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--min-elevation", options.limits.minElevation,
                  "Lowest radiant elevation, degrees, corrected for the zenith attraction")
       ->type_name("DEG")

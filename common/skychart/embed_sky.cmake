@@ -106,7 +106,7 @@ set(text "// Generated from data/sky/ by common/skychart/embed_sky.cmake: do not
 // The star positions and magnitudes (Hipparcos) and the constellation figures come from the
 // d3-celestial star map, Copyright (c) 2015, Olaf Frohn, BSD 3-clause licence (see
 // data/sky/LICENSE-d3-celestial).
-#include \"common/skychart/sky_catalogue.hpp\"
+#include \"common/skychart/detail/sky_catalogue.hpp\"
 
 namespace skychart {
 

@@ -8,7 +8,7 @@
 #include "common/output/svg_number.hpp"
 #include "common/output/decimal_text.hpp"
 #include "common/skychart/path_data.hpp"
-#include "common/skychart/sky_geometry.hpp"
+#include "common/skychart/detail/sky_geometry.hpp"
 #include "common/skychart/svg_writing.hpp"
 
 namespace skychart {

@@ -1,10 +1,10 @@
-#include "common/skychart/sky_geometry.hpp"
+#include "common/skychart/detail/sky_geometry.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/skychart/great_circle_arc.hpp"
-#include "common/skychart/sky_catalogue.hpp"
+#include "common/skychart/detail/sky_catalogue.hpp"
 
 namespace skychart {
 

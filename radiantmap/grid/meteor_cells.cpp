@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "showerid/association/expected_trail.hpp"
-#include "showerid/association/radiant_evaluation.hpp"
+#include "showerid/association.hpp"
 
 namespace radiantmap {
 

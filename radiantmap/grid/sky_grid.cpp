@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "radiantmap/statistics/parallel_for.hpp"
+#include "common/platform/parallel_for.hpp"
 
 namespace radiantmap {
+
+using platform::parallelFor;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "common/sphere/sphere.hpp"
-#include "showerid/association/trail_geometry.hpp"
+#include "showerid/association.hpp"
 
 namespace radiantmap {
 

@@ -4,9 +4,8 @@
 #include <limits>
 
 #include "common/ephemeris/solar_longitude.hpp"
-#include "common/skychart/chart_centre.hpp"
-#include "showerid/report/block_text.hpp"
-#include "showerid/report/calendar.hpp"
+#include "common/skychart/skychart.hpp"
+#include "showerid/report.hpp"
 
 namespace radiantmap {
 
@@ -37,7 +36,7 @@ void MapWalk::blockOpened(const showerid::BlockHeader& header,
   night.ordinal = static_cast<std::int32_t>(report_.nights.size()) + 1;
   decoder_.columnsToUtf8(record_io::view(header.blockLabel), night.label);
   night.label = std::string(showerid::withoutEdgeBlanks(night.label));
-  night.eveningDate = showerid::eveningDateOf(header);
+  night.eveningDate = showerid::eveningDateText(header);
   decoder_.columnsToUtf8(record_io::view(header.localityLine), night.locality);
   night.locality = std::string(showerid::withoutEdgeBlanks(night.locality));
   if (!header.positionFault) night.latitude = header.latitudeSeconds / 3600.0;

@@ -10,8 +10,8 @@
 
 #include "common/output/text_encoding.hpp"
 #include "common/sphere/sphere.hpp"
-#include "showerid/association/trail_geometry.hpp"
-#include "showerid/report/report_driver.hpp"
+#include "showerid/association.hpp"
+#include "showerid/report.hpp"
 
 namespace radiantmap {
 

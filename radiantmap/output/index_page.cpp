@@ -5,7 +5,7 @@
 #include "common/output/decimal_text.hpp"
 #include "common/output/escape.hpp"
 #include "common/output/index_page.hpp"
-#include "common/skychart/sky_background.hpp"
+#include "common/skychart/skychart.hpp"
 #include "radiantmap/output/number_text.hpp"
 #include "radiantmap/output/radiant_chart.hpp"
 

@@ -7,9 +7,7 @@
 #include "common/output/decimal_text.hpp"
 #include "common/output/escape.hpp"
 #include "common/output/text_encoding.hpp"
-#include "common/skychart/path_data.hpp"
-#include "common/skychart/sky_background.hpp"
-#include "common/skychart/svg_writing.hpp"
+#include "common/skychart/skychart.hpp"
 #include "radiantmap/output/number_text.hpp"
 #include "radiantmap/statistics/z_scale.hpp"
 

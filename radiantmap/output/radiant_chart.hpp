@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "common/skychart/chart_sheet.hpp"
+#include "common/skychart/skychart.hpp"
 #include "radiantmap/statistics/map_settings.hpp"
 #include "radiantmap/input/mapped_report.hpp"
 #include "radiantmap/statistics/radiant_maps.hpp"

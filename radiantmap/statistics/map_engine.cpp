@@ -5,10 +5,12 @@
 #include <limits>
 #include <numeric>
 
-#include "radiantmap/statistics/parallel_for.hpp"
+#include "common/platform/parallel_for.hpp"
 #include "radiantmap/grid/turn_angles.hpp"
 
 namespace radiantmap {
+
+using platform::parallelFor;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The meteor records of the result file, unit 11.
 
-#include "showerid/association/result_records.hpp"
+#include "showerid/association/detail/result_records.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -12,7 +12,7 @@ void appendDigits(std::string& out, std::int32_t value, std::size_t digits) {
 
 }  // namespace
 
-std::string eveningDateOf(const BlockHeader& header) {
+std::string eveningDateText(const BlockHeader& header) {
   if (header.dateFault) return {};
   std::string date;
   appendDigits(date, header.year, 4);

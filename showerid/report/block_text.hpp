@@ -9,7 +9,7 @@
 namespace showerid {
 
 // The evening of the night as "1995-08-12"; empty when the header's date is faulty.
-std::string eveningDateOf(const BlockHeader& header);
+std::string eveningDateText(const BlockHeader& header);
 
 // `text` without the blanks and tabs at its ends: a label, a locality or a shower code cut at
 // fixed columns.

@@ -1,4 +1,4 @@
-#include "showerid/report/error_log.hpp"
+#include "showerid/report/detail/error_log.hpp"
 
 #include "common/record_io/record_io.hpp"
 

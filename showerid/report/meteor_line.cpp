@@ -1,7 +1,7 @@
 #include "showerid/report/meteor_line.hpp"
 
-#include "showerid/report/sexagesimal.hpp"
-#include "showerid/report/speed_code.hpp"
+#include "showerid/report/detail/sexagesimal.hpp"
+#include "showerid/report/detail/speed_code.hpp"
 
 namespace showerid {
 

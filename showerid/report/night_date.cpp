@@ -1,4 +1,4 @@
-#include "showerid/report/night_date.hpp"
+#include "showerid/report/detail/night_date.hpp"
 
 #include <array>
 #include <cassert>

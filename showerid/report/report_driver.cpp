@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "showerid/association/result_records.hpp"
-#include "showerid/report/error_log.hpp"
+#include "showerid/association/detail/result_records.hpp"
+#include "showerid/report/detail/error_log.hpp"
 
 namespace showerid {
 

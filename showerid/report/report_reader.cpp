@@ -4,8 +4,8 @@
 #include <limits>
 #include <string_view>
 
-#include "showerid/report/night_date.hpp"
-#include "showerid/report/station_position.hpp"
+#include "showerid/report/detail/night_date.hpp"
+#include "showerid/report/detail/station_position.hpp"
 
 namespace showerid {
 

@@ -1,4 +1,4 @@
-#include "showerid/report/sexagesimal.hpp"
+#include "showerid/report/detail/sexagesimal.hpp"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "showerid/report/speed_code.hpp"
+#include "showerid/report/detail/speed_code.hpp"
 
 #include <cassert>
 

@@ -1,8 +1,8 @@
-#include "showerid/report/station_position.hpp"
+#include "showerid/report/detail/station_position.hpp"
 
 #include <cassert>
 
-#include "showerid/report/sexagesimal.hpp"
+#include "showerid/report/detail/sexagesimal.hpp"
 
 namespace showerid {
 

@@ -1,6 +1,6 @@
 // What associateMeteor writes to the result file for one meteor.
 #include "showerid/association/associate_meteor.hpp"
-#include "showerid/association/result_records.hpp"
+#include "showerid/association/detail/result_records.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The four meteor records of the result file, as they reach the file.
-#include "showerid/association/result_records.hpp"
+#include "showerid/association/detail/result_records.hpp"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@ TEST(EveningDateOf, TableOfHeaders) {
     header.month = c.month;
     header.firstDay = c.firstDay;
     header.dateFault = c.dateFault;
-    EXPECT_EQ(eveningDateOf(header), c.text);
+    EXPECT_EQ(eveningDateText(header), c.text);
   }
 }
 

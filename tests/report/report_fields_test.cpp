@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "showerid/report/night_date.hpp"
-#include "showerid/report/sexagesimal.hpp"
-#include "showerid/report/speed_code.hpp"
-#include "showerid/report/station_position.hpp"
+#include "showerid/report/detail/night_date.hpp"
+#include "showerid/report/detail/sexagesimal.hpp"
+#include "showerid/report/detail/speed_code.hpp"
+#include "showerid/report/detail/station_position.hpp"
 
 namespace showerid {
 namespace {

@@ -13,7 +13,7 @@
 #include <variant>
 
 #include "common/record_io/record_io.hpp"
-#include "showerid/report/error_log.hpp"
+#include "showerid/report/detail/error_log.hpp"
 #include "showerid/report/report_reader.hpp"
 #include "tests/report/scratch_process.hpp"
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "showerchart/sky_chart_names.hpp"
+#include "common/skychart/skychart.hpp"
 #include "tests/showerchart/test_nights.hpp"
 
 namespace showerchart {

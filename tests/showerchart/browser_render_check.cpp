@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/skychart/skychart.hpp"
 #include "showerchart/index_page.hpp"
 #include "showerchart/night_chart.hpp"
 #include "showerchart/night_chart_layout.hpp"
@@ -128,7 +129,7 @@ struct Placement {
   bool found = false;
 };
 
-Placement findChart(const Screenshot& shot, const SkyChartFrame& sky) {
+Placement findChart(const Screenshot& shot, const skychart::SkyChartFrame& sky) {
   const Rgb below = rgbOf("#e9e4d8");
   const int width = shot.width, height = shot.height;
   std::vector<unsigned char> ring(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -170,7 +171,7 @@ Placement findChart(const Screenshot& shot, const SkyChartFrame& sky) {
 }
 
 // The colour nearest to `expected` within `radius` screenshot pixels of chart point `p`.
-double nearestColour(const Screenshot& shot, const Placement& placement, PixelPoint p,
+double nearestColour(const Screenshot& shot, const Placement& placement, skychart::PixelPoint p,
                      Rgb expected, int radius) {
   const int cx = static_cast<int>(std::lround(placement.originX + placement.scale * p.x - 0.5));
   const int cy = static_cast<int>(std::lround(placement.originY + placement.scale * p.y - 0.5));
@@ -182,7 +183,7 @@ double nearestColour(const Screenshot& shot, const Placement& placement, PixelPo
   return best;
 }
 
-PixelPoint mirrored(PixelPoint p, const SkyChartFrame& sky) { return {2.0 * sky.centre.x - p.x, p.y}; }
+skychart::PixelPoint mirrored(skychart::PixelPoint p, const skychart::SkyChartFrame& sky) { return {2.0 * sky.centre.x - p.x, p.y}; }
 
 TEST(Browser, ShowsRadiantsAndTrailsWhereTheProjectionPutsThem) {
   const std::optional<fs::path> chromium = findChromium();
@@ -238,7 +239,7 @@ TEST(Browser, ShowsRadiantsAndTrailsWhereTheProjectionPutsThem) {
   EXPECT_EQ(shot->width, windowWidth * deviceScale);
 
   const NightChartLayout layout = nightChartLayout(night);
-  const SkyChartFrame& sky = layout.sky;
+  const skychart::SkyChartFrame& sky = layout.sky;
   const Placement placement = findChart(*shot, sky);
   ASSERT_TRUE(placement.found) << "no chart in the screenshot " << screenshot;
   // The page shows the chart within its column (or at its own size): some 0.5 to 2 screenshot
@@ -260,7 +261,7 @@ TEST(Browser, ShowsRadiantsAndTrailsWhereTheProjectionPutsThem) {
   };
   for (const Mark& mark : marks) {
     SCOPED_TRACE(mark.what);
-    const std::optional<PixelPoint> at = toPixels(sky, mark.direction);
+    const std::optional<skychart::PixelPoint> at = skychart::toPixels(sky, mark.direction);
     ASSERT_TRUE(at);
     EXPECT_LT(nearestColour(*shot, placement, *at, rgbOf(mark.colour), mark.radius), 40.0)
         << "at chart pixel " << at->x << ", " << at->y << " in " << screenshot;

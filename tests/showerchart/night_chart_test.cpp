@@ -1,6 +1,7 @@
 // The night chart as a browser and a tool read it: well-formed UTF-8 SVG, one element per drawn
 // meteor with the classes and title the program's decision gives it, the radiants as groups at
 // their projected places, the legend's counts, and outside texts that stay text.
+#include "common/skychart/skychart.hpp"
 #include "showerchart/night_chart.hpp"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST(NightChart, DrawsEachMeteorAboveTheHorizonAsOneElement) {
 // The trail's path starts at the begin point's place on the chart.
 TEST(NightChart, StartsEachTrailAtItsProjectedBeginPoint) {
   const Night night = sampleNight();
-  const SkyChartFrame frame = nightChartLayout(night).sky;
+  const skychart::SkyChartFrame frame = nightChartLayout(night).sky;
   const XmlDocument document = XmlDocument::parseXml(chartOf(night));
   for (const char* number : {"1", "2", "3", "4"}) {
     SCOPED_TRACE(number);
@@ -138,7 +139,7 @@ TEST(NightChart, StartsEachTrailAtItsProjectedBeginPoint) {
     double x = 0.0, y = 0.0;
     ASSERT_EQ(std::sscanf(d.c_str(), "m%lf %lf", &x, &y), 2) << d;
     const ChartMeteor& meteor = night.meteors[static_cast<std::size_t>(std::stoi(number) - 1)];
-    const std::optional<PixelPoint> begin = toPixels(frame, meteor.begin);
+    const std::optional<skychart::PixelPoint> begin = skychart::toPixels(frame, meteor.begin);
     ASSERT_TRUE(begin);
     EXPECT_NEAR(x, begin->x, 0.051);
     EXPECT_NEAR(y, begin->y, 0.051);
@@ -147,7 +148,7 @@ TEST(NightChart, StartsEachTrailAtItsProjectedBeginPoint) {
 
 TEST(NightChart, DrawsEachRadiantAsAGroupAtItsPlace) {
   const Night night = sampleNight();
-  const SkyChartFrame frame = nightChartLayout(night).sky;
+  const skychart::SkyChartFrame frame = nightChartLayout(night).sky;
   const XmlDocument document = XmlDocument::parseXml(chartOf(night));
   const std::vector<xmlNodePtr> radiants = document.nodes("//*[" + hasClass("radiant") + "]");
   ASSERT_EQ(radiants.size(), 2u);
@@ -160,7 +161,7 @@ TEST(NightChart, DrawsEachRadiantAsAGroupAtItsPlace) {
     const std::vector<xmlNodePtr> marker =
         document.nodes("//svg:g[@data-shower='" + radiant.code + "']/svg:circle");
     ASSERT_EQ(marker.size(), 1u);
-    const std::optional<PixelPoint> at = toPixels(frame, radiant.direction);
+    const std::optional<skychart::PixelPoint> at = skychart::toPixels(frame, radiant.direction);
     ASSERT_TRUE(at);
     EXPECT_NEAR(std::stod(attribute(marker[0], "cx")), at->x, 0.006);
     EXPECT_NEAR(std::stod(attribute(marker[0], "cy")), at->y, 0.006);
@@ -265,7 +266,7 @@ TEST(NightChart, DrawsANightWithoutMeteorsRadiantsOrPosition) {
   for (xmlNodePtr node : withSite.nodes("//svg:text[@class='compass']")) letters.push_back(textOf(node));
   EXPECT_EQ(letters, (std::vector<std::string>{"N", "E", "S", "W"}));
   // North up, east to the left, at the horizon circle.
-  const SkyChartFrame frame = nightChartLayout(night).sky;
+  const skychart::SkyChartFrame frame = nightChartLayout(night).sky;
   const std::vector<xmlNodePtr> compass = withSite.nodes("//svg:text[@class='compass']");
   ASSERT_EQ(compass.size(), 4u);
   const auto x = [&](int i) { return std::stod(attribute(compass[i], "x")) - frame.centre.x; };

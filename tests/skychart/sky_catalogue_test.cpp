@@ -1,5 +1,5 @@
 // The sky tables built into the program from data/sky/.
-#include "common/skychart/sky_catalogue.hpp"
+#include "common/skychart/detail/sky_catalogue.hpp"
 
 #include <gtest/gtest.h>
 

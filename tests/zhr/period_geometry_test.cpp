@@ -92,7 +92,7 @@ TEST(PeriodGeometry, TheNightBeginsTheEveningBefore) {
       {at(2023, 1, 1, 3, 0, 0), 2022, 12, 31},
   };
   for (const Case& c : cases) {
-    const CalendarDate date = eveningDateOf(c.seconds);
+    const CalendarDate date = eveningDateAt(c.seconds);
     EXPECT_EQ(date.year, c.year);
     EXPECT_EQ(date.month, c.month);
     EXPECT_EQ(date.day, c.day) << c.seconds;

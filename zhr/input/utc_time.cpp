@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "showerid/report/calendar.hpp"
+#include "showerid/report.hpp"
 
 namespace zhr {
 namespace {

@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "common/sphere/sphere.hpp"
-#include "showerid/report/calendar.hpp"
-#include "showerid/report/sidereal_time.hpp"
+#include "showerid/report.hpp"
 
 namespace zhr {
 namespace {
@@ -14,7 +13,7 @@ constexpr std::int32_t daysPerCatalogueYear = 365;
 
 }  // namespace
 
-CalendarDate eveningDateOf(double seconds) { return calendarDateOf(dayOf(seconds - halfDay)); }
+CalendarDate eveningDateAt(double seconds) { return calendarDateOf(dayOf(seconds - halfDay)); }
 
 // The activity period runs from the start of its first day to the end of its last, on the
 // shower's own day scale (days past 364 lie in the next year); its middle lies in the next
@@ -29,7 +28,7 @@ std::int32_t returnYear(const showerid::ShowerEntry& shower, const showerid::Act
 }
 
 double localSiderealTime(double seconds, double longitude) {
-  const CalendarDate evening = eveningDateOf(seconds);
+  const CalendarDate evening = eveningDateAt(seconds);
   const std::int32_t days = showerid::daysSince2000(evening.year, evening.month, evening.day);
   const double zeroHour = showerid::zeroHourSiderealTime(days, longitude * 3600.0);
   // Seconds from 0h UT of the instant's own date: from noon on for the evening date, before
@@ -38,7 +37,7 @@ double localSiderealTime(double seconds, double longitude) {
   return showerid::meteorSiderealTime(timeOfDay, zeroHour);
 }
 
-const showerid::NightRadiantList& NightRadiantLists::of(std::int32_t nightDayNumber) {
+const showerid::NightRadiantList& NightRadiantListCache::of(std::int32_t nightDayNumber) {
   std::unique_ptr<showerid::NightRadiantList>& list =
       lists_[static_cast<std::size_t>(nightDayNumber)];
   if (!list) {
@@ -48,10 +47,10 @@ const showerid::NightRadiantList& NightRadiantLists::of(std::int32_t nightDayNum
   return *list;
 }
 
-std::optional<RadiantPlace> radiantPlace(NightRadiantLists& lists, std::int32_t shower,
+std::optional<RadiantPlace> radiantPlace(NightRadiantListCache& lists, std::int32_t shower,
                                          double seconds, double latitude, double longitude) {
   const showerid::ShowerEntry& entry = lists.catalogue().showers.entries[shower];
-  const CalendarDate evening = eveningDateOf(seconds);
+  const CalendarDate evening = eveningDateAt(seconds);
   const std::int32_t nightDayNumber = showerid::nightDayNumber(evening.month, evening.day);
   const showerid::NightRadiantList& night = lists.of(nightDayNumber);
   const showerid::NightRadiant* radiant = nullptr;

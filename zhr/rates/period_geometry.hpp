@@ -9,16 +9,15 @@
 #include <optional>
 #include <vector>
 
-#include "showerid/association/radiant_evaluation.hpp"
-#include "showerid/catalogue/catalogue.hpp"
-#include "showerid/catalogue/night_radiants.hpp"
+#include "showerid/association.hpp"
+#include "showerid/catalogue.hpp"
 #include "zhr/input/utc_time.hpp"
 
 namespace zhr {
 
-// The night of an instant: its evening date is the UT date twelve hours earlier, so that
-// 02:00 UT belongs to the night that began the evening before.
-CalendarDate eveningDateOf(double seconds);
+// The evening date of the night an instant belongs to: the UT date twelve hours earlier, so
+// that 02:00 UT belongs to the night that began the evening before.
+CalendarDate eveningDateAt(double seconds);
 
 // The year of a return: the year in which the middle of the activity period holding the night
 // lies.  `activity` is the shower's activity in the night of day number `nightDayNumber`,
@@ -30,11 +29,11 @@ std::int32_t returnYear(const showerid::ShowerEntry& shower, const showerid::Act
 // showerid takes it for a meteor: from the sidereal time at 0h UT of the evening date.
 double localSiderealTime(double seconds, double longitude);
 
-// The night's radiant lists, as showerid makes them, one per night day number, made on first
-// use.
-class NightRadiantLists {
+// The radiant lists of the nights, as showerid makes them, one per night day number, each made
+// on first use and kept.
+class NightRadiantListCache {
  public:
-  explicit NightRadiantLists(const showerid::Catalogue& catalogue) : catalogue_(catalogue) {}
+  explicit NightRadiantListCache(const showerid::Catalogue& catalogue) : catalogue_(catalogue) {}
   const showerid::NightRadiantList& of(std::int32_t nightDayNumber);
   const showerid::Catalogue& catalogue() const { return catalogue_; }
 
@@ -53,7 +52,7 @@ struct RadiantPlace {
 // The radiant of catalogue shower `shower` (index into its table) at `seconds` for a site at
 // `latitude`, `longitude` (degrees); no value when the night's radiant list does not hold the
 // shower (it is not active then).
-std::optional<RadiantPlace> radiantPlace(NightRadiantLists& lists, std::int32_t shower,
+std::optional<RadiantPlace> radiantPlace(NightRadiantListCache& lists, std::int32_t shower,
                                          double seconds, double latitude, double longitude);
 
 // The index of the shower with `code` in the catalogue's table, or 0.

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
 #include <thread>
 
 #include "common/ephemeris/solar_longitude.hpp"
-#include "common/platform/threads.hpp"
+#include "common/platform/parallel_for.hpp"
 #include "zhr/rates/period_geometry.hpp"
 #include "zhr/input/utc_time.hpp"
 
@@ -26,27 +25,16 @@ void fillSolarLongitudes(std::vector<Period>& periods) {
   middles.erase(std::unique(middles.begin(), middles.end()), middles.end());
   std::vector<double> longitudes(middles.size());
 
+  // Chunks of a few hundred middles: a thread is worth starting only for many of them.
+  constexpr std::size_t chunk = 256;
   const std::size_t threads =
-      platform::hasThreads()
-          ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8)
-          : 1;
-  const std::size_t perThread = (middles.size() + threads - 1) / threads;
-  const auto work = [&](std::size_t from, std::size_t to) {
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const auto chunks = static_cast<std::int64_t>((middles.size() + chunk - 1) / chunk);
+  platform::parallelFor(chunks, static_cast<unsigned>(threads), [&](std::int64_t c, unsigned) {
+    const std::size_t from = static_cast<std::size_t>(c) * chunk;
+    const std::size_t to = std::min(middles.size(), from + chunk);
     for (std::size_t i = from; i < to; ++i) longitudes[i] = solarLongitudeAt(middles[i]);
-  };
-  if (threads == 1 || middles.size() < 256) {
-    work(0, middles.size());
-  } else {
-    std::vector<std::thread> workers;
-    std::size_t from = 0;
-    try {
-      for (; from < middles.size(); from += perThread)
-        workers.emplace_back(work, from, std::min(middles.size(), from + perThread));
-    } catch (const std::system_error&) {
-      work(from, middles.size());  // no thread to be had: the rest on this one
-    }
-    for (std::thread& worker : workers) worker.join();
-  }
+  });
   for (Period& period : periods) {
     const auto at = std::lower_bound(middles.begin(), middles.end(), period.middle);
     period.solarLongitude = longitudes[static_cast<std::size_t>(at - middles.begin())];
@@ -70,7 +58,7 @@ std::vector<Period> selectPeriods(const Observations& observations,
     inCatalogue[static_cast<std::size_t>(shower)] =
         catalogueShower(catalogue, observations.showerCodes.text(shower));
 
-  NightRadiantLists nights(catalogue);
+  NightRadiantListCache nights(catalogue);
   std::vector<Period> periods;
   const auto skip = [&skips](SkipReason reason) { skips.add(FileKind::Rate, reason); };
   for (std::size_t i = 0; i < observations.rates.size(); ++i) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "showerid/catalogue/catalogue.hpp"
+#include "showerid/catalogue.hpp"
 #include "zhr/input/observations.hpp"
 
 namespace zhr {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "showerid/catalogue/catalogue.hpp"
+#include "showerid/catalogue.hpp"
 #include "zhr/rates/activity_bins.hpp"
 #include "zhr/input/observations.hpp"
 #include "zhr/rates/periods.hpp"

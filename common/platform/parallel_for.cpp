@@ -1,25 +1,29 @@
-#include "radiantmap/statistics/parallel_for.hpp"
-
-#include "common/platform/threads.hpp"
+#include "common/platform/parallel_for.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
-namespace radiantmap {
+#include "common/platform/threads.hpp"
 
-void parallelFor(std::int64_t count, unsigned threads,
-                 const std::function<void(std::int64_t item, unsigned worker)>& work) {
+namespace platform {
+namespace detail {
+
+void parallelForStarting(std::int64_t count, unsigned threads, const WorkItem& work,
+                         unsigned startable) {
   if (count <= 0) return;
-  const unsigned wanted = platform::hasThreads() ? std::max(1u, threads) : 1u;
+  const unsigned wanted = hasThreads() ? std::max(1u, threads) : 1u;
   const unsigned used = static_cast<unsigned>(std::min<std::int64_t>(wanted, count));
   if (used == 1) {
     for (std::int64_t item = 0; item < count; ++item) work(item, 0);
     return;
   }
+  // Items are claimed one by one, so a thread that never started leaves nothing undone.
   std::atomic<std::int64_t> next{0};
   std::exception_ptr fault;
   std::mutex faultMutex;
@@ -38,10 +42,22 @@ void parallelFor(std::int64_t count, unsigned threads,
   };
   std::vector<std::thread> helpers;
   helpers.reserve(used - 1);
-  for (unsigned worker = 1; worker < used; ++worker) helpers.emplace_back(run, worker);
+  for (unsigned worker = 1; worker < used && worker <= startable; ++worker) {
+    try {
+      helpers.emplace_back(run, worker);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those running share the rest
+    }
+  }
   run(0);
   for (std::thread& helper : helpers) helper.join();
   if (fault) std::rethrow_exception(fault);
 }
 
-}  // namespace radiantmap
+}  // namespace detail
+
+void parallelFor(std::int64_t count, unsigned threads, const WorkItem& work) {
+  detail::parallelForStarting(count, threads, work, std::numeric_limits<unsigned>::max());
+}
+
+}  // namespace platform

@@ -1,14 +1,14 @@
-// Lists of numbers on the command line: "20,30,40", "0.5,-0.1".
+// An option's value that lists numbers: "20,30,40", "0.5,-0.1".
 #pragma once
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
-namespace radiantmap {
+namespace meteor_cli {
 
 // The numbers of a list separated by commas (blanks around them allowed); none when a member
 // is empty or not a finite number.
-std::optional<std::vector<double>> parseNumberList(std::string_view text);
+std::optional<std::vector<double>> parseNumberListArgument(std::string_view text);
 
-}  // namespace radiantmap
+}  // namespace meteor_cli

@@ -1,10 +1,10 @@
-#include "radiantmap/input/number_list.hpp"
+#include "common/cli/number_list_argument.hpp"
 
 #include "common/platform/decimal_conversion.hpp"
 
-namespace radiantmap {
+namespace meteor_cli {
 
-std::optional<std::vector<double>> parseNumberList(std::string_view text) {
+std::optional<std::vector<double>> parseNumberListArgument(std::string_view text) {
   std::vector<double> numbers;
   std::size_t at = 0;
   for (;;) {
@@ -21,4 +21,4 @@ std::optional<std::vector<double>> parseNumberList(std::string_view text) {
   }
 }
 
-}  // namespace radiantmap
+}  // namespace meteor_cli
