@@ -23,7 +23,7 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-test: test-release test-sanitize test-fuzz test-web test-windows
+test: test-release test-sanitize test-fuzz test-web test-windows test-deb
 
 demo: build
 	bash examples/run_demo.sh $(RELEASE_DIR)
@@ -80,6 +80,31 @@ windows: setup
 
 test-windows: windows
 	bash tests/windows/run_wine_tests.sh $(WINDOWS_DIR) $(JOBS)
+
+# The Debian package: the six programs built for release, packed by CPack into
+# build/package/meteor-tools_VERSION_ARCH.deb.  `make test-deb` installs it with apt-get (as
+# root; skipped otherwise), runs the demo from the installed files and removes it.
+PACKAGE_DIR := build/package
+.PHONY: deb test-deb release check-release
+
+deb: setup
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DMETEOR_TESTS=OFF -DMETEOR_RELEASE_PATHS=ON
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB >/dev/null && ls meteor-tools_*.deb
+
+test-deb: deb build
+	bash tests/package/deb_install_test.sh $(PACKAGE_DIR) $(RELEASE_DIR)
+
+# The release, from a clean work tree, into build/dist/: the page, the Windows zip, the Debian
+# package, the source (git archive) and SHA256SUMS, all named with the project's version.
+# `make check-release` builds it twice from fresh clones of HEAD and compares the bytes.
+release: setup
+	bash dist/check_clean_tree.sh
+	$(MAKE) web windows deb
+	bash dist/make_release.sh build
+
+check-release: setup
+	bash dist/check_reproducible.sh $(JOBS)
 
 clean:
 	rm -rf build

@@ -17,7 +17,14 @@ cp "$root"/examples/imo-working-list/* "$stage/examples/imo-working-list/"
 cp "$root"/examples/imo-excerpt/* "$stage/examples/imo-excerpt/"
 sed 's/$/\r/' "$here/README.txt" > "$stage/README.txt"
 
+# The same zip from the same commit: every entry with the commit's time (SOURCE_DATE_EPOCH when
+# set; zip keeps local time, so the clock is UTC), fixed permissions, no extra fields, no folder
+# entries, names in byte order.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+find "$stage" -type f -exec chmod 644 {} +
+chmod 755 "$stage"/*.exe
+find "$stage" -exec touch -h -d "@$epoch" {} +
 zip="$(cd "$build" && pwd)/meteor-tools-windows.zip"
 rm -f "$zip"
-(cd "$stage" && zip -q -X -r "$zip" .)
+(cd "$stage" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | TZ=UTC zip -q -X -D "$zip" -@)
 echo "packed $zip"
