@@ -57,7 +57,7 @@ struct Options {
 
 std::string number(double value, int decimals) {
   std::string text;
-  meteor_output::appendDecimal(text, value, decimals);
+  meteor_output::appendFixed(text, value, decimals);
   return text;
 }
 

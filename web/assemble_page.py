@@ -3,23 +3,59 @@
 their WebAssembly (gzip-compressed, base64), the built-in catalogues and the demo files, all in
 one HTML file that needs nothing else.
 
-  assemble_page.py --shell web/shell --examples examples --output meteor-tools.html PROGRAM.js...
+  assemble_page.py --source-root REPO --output meteor-tools.html [--depfile FILE] PROGRAM.js...
 
-Each PROGRAM.js has its PROGRAM.wasm beside it.  The output is the same for the same inputs."""
+Every file the page embeds is named relative to the source root.  Each PROGRAM.js has its
+PROGRAM.wasm beside it.  The dependency file (Makefile syntax) lists every file read, so that
+the build puts the page together again when any of them changes.  The output is the same for
+the same inputs."""
 
 import argparse
 import base64
 import gzip
+import json
 import pathlib
 import re
 import sys
 
-# Built-in files: the page's name for them and where they come from in examples/.
+SHELL = "web/shell"
+# The page's scripts, in the order they run: each may use what the ones before it define.
+SCRIPTS = ("embedded.js", "programs.js", "meteor-tools.js", "page.js")
+# Built-in files: the page's name for them and where they come from.
 CATALOGUES = {
     "compact": ("examples/roje.tab", "examples/roje.kor"),
     "imo-working-list": ("examples/imo-working-list/roje.tab", "examples/imo-working-list/roje.kor"),
 }
-DEMO_FILES = ("report.txt", "magnitudes.txt")
+# The demo files: their names in the page's folder and where they come from.
+DEMO_FILES = {
+    "report.txt": "examples/report.txt",
+    "magnitudes.txt": "examples/magnitudes.txt",
+}
+# Constants of the programs that the page's forms check against, from the one place each
+# program has them: (program, name in the page, source file, C++ name).
+PROGRAM_CONSTANTS = (
+    ("magdist", "lastShowerColumn", "magdist/column_settings.hpp", "lastShowerColumn"),
+    ("magdist", "lastMagnitudeColumn", "magdist/column_settings.hpp", "lastMagnitudeColumn"),
+)
+
+
+class Sources:
+    """Reads files below the source root and remembers every file read."""
+
+    def __init__(self, root: pathlib.Path):
+        self.root = root
+        self.read = []
+
+    def path(self, name) -> pathlib.Path:
+        path = pathlib.Path(name) if pathlib.Path(name).is_absolute() else self.root / name
+        self.read.append(path.resolve())
+        return path
+
+    def bytes(self, name) -> bytes:
+        return self.path(name).read_bytes()
+
+    def text(self, name) -> str:
+        return self.path(name).read_text(encoding="utf-8")
 
 
 def base64_text(data: bytes) -> str:
@@ -39,42 +75,58 @@ def inline_script(source: str, origin: str) -> str:
     return f"<script>\n{source}\n</script>\n"
 
 
+def program_constants(sources: Sources) -> str:
+    constants = {}
+    for program, key, source, name in PROGRAM_CONSTANTS:
+        found = re.findall(rf"\bconstexpr\s+[\w:]+\s+{name}\s*=\s*(-?\d+)\s*;", sources.text(source))
+        if len(found) != 1:
+            sys.exit(f"{source}: expected one integer constant {name}, found {len(found)}")
+        constants.setdefault(program, {})[key] = int(found[0])
+    return ('<script type="application/json" id="program-constants">\n'
+            f"{json.dumps(constants, sort_keys=True)}\n</script>\n")
+
+
+def dependency_line(output: pathlib.Path, files) -> str:
+    escape = lambda path: str(path).replace("\\", "\\\\").replace(" ", "\\ ").replace("#", "\\#").replace("$", "$$")
+    return f"{escape(output)}: " + " \\\n  ".join(escape(path) for path in sorted(set(files))) + "\n"
+
+
 def main() -> None:
     parser = argparse.ArgumentParser()
-    parser.add_argument("--shell", required=True, type=pathlib.Path)
-    parser.add_argument("--examples", required=True, type=pathlib.Path)
+    parser.add_argument("--source-root", required=True, type=pathlib.Path)
     parser.add_argument("--output", required=True, type=pathlib.Path)
+    parser.add_argument("--depfile", type=pathlib.Path)
     parser.add_argument("modules", nargs="+", type=pathlib.Path)
     options = parser.parse_args()
+    sources = Sources(options.source_root)
 
-    page = (options.shell / "meteor-tools.html").read_text(encoding="utf-8")
-    style = (options.shell / "page.css").read_text(encoding="utf-8")
+    page = sources.text(f"{SHELL}/meteor-tools.html")
+    style = sources.text(f"{SHELL}/page.css")
 
     programs = []
-    for module in options.modules:
+    # The order of the modules given does not change the page; the table of programs orders them.
+    for module in sorted(options.modules, key=lambda module: module.stem):
         name = module.stem
-        wasm = gzip.compress(module.with_suffix(".wasm").read_bytes(), compresslevel=9, mtime=0)
-        programs.append(inline_script(module.read_text(encoding="utf-8"), str(module)))
+        wasm = gzip.compress(sources.bytes(module.with_suffix(".wasm").resolve()), compresslevel=9, mtime=0)
+        programs.append(inline_script(sources.text(module.resolve()), str(module)))
         programs.append(embedded(f"wasm-{name}", wasm))
 
     files = []
-    examples_root = options.examples.parent
     for catalogue, paths in CATALOGUES.items():
         for path in paths:
             name = pathlib.PurePosixPath(path).name
-            files.append(embedded(f"catalogue-{catalogue}-{name.replace('.', '-')}",
-                                  (examples_root / path).read_bytes(),
+            files.append(embedded(f"catalogue-{catalogue}-{name.replace('.', '-')}", sources.bytes(path),
                                   f' data-catalogue="{catalogue}" data-name="{name}"'))
-    for name in DEMO_FILES:
-        files.append(embedded(f"demo-{name.replace('.', '-')}", (options.examples / name).read_bytes(),
+    for name, path in DEMO_FILES.items():
+        files.append(embedded(f"demo-{name.replace('.', '-').replace('/', '-')}", sources.bytes(path),
                               f' data-demo="{name}"'))
 
-    scripts = [inline_script((options.shell / name).read_text(encoding="utf-8"), name)
-               for name in ("meteor_tools.js", "page.js")]
+    scripts = [inline_script(sources.text(f"{SHELL}/{name}"), name) for name in SCRIPTS]
 
     for marker, content in (("<!-- style -->", f"<style>\n{style}</style>"),
                             ("<!-- programs -->", "".join(programs)),
                             ("<!-- built-in files -->", "".join(files)),
+                            ("<!-- program constants -->", program_constants(sources)),
                             ("<!-- scripts -->", "".join(scripts))):
         if page.count(marker) != 1:
             sys.exit(f"meteor-tools.html must hold {marker} once")
@@ -84,6 +136,9 @@ def main() -> None:
     temporary = options.output.with_suffix(".html.tmp")
     temporary.write_text(page, encoding="utf-8")
     temporary.replace(options.output)
+    if options.depfile:
+        sources.path(pathlib.Path(__file__).resolve())
+        options.depfile.write_text(dependency_line(options.output, sources.read), encoding="utf-8")
 
 
 if __name__ == "__main__":

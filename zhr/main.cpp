@@ -24,6 +24,7 @@
 #include "common/platform/program.hpp"
 #include "showerid/catalogue.hpp"
 #include "zhr/input/imo_files.hpp"
+#include "zhr/rates/observer_exclusion.hpp"
 #include "zhr/rates/periods.hpp"
 #include "zhr/output/profile_chart.hpp"
 #include "zhr/rates/profiles.hpp"
@@ -40,6 +41,9 @@ struct Options {
   std::string catalogueDir = ".";
   std::string csvPath;
   std::string svgFolder;
+  std::string fitPath;        // --fit
+  std::string observersPath;  // --observers
+  std::vector<std::string> excludedObservers;
   zhr::SelectionLimits limits;
   zhr::ProfileSettings profile;
 };
@@ -76,6 +80,33 @@ std::string addGivenR(const std::string& value, zhr::GivenPopulationIndices& giv
   return {};
 }
 
+// --fit-range FROM,TO: two numbers.
+std::string setFitRange(const std::string& value, zhr::FitSettings& fit) {
+  const std::size_t comma = value.find(',');
+  const std::string_view text(value);
+  const std::optional<double> from =
+      comma == std::string::npos ? std::nullopt : platform::finiteNumber(text.substr(0, comma));
+  const std::optional<double> to =
+      comma == std::string::npos ? std::nullopt : platform::finiteNumber(text.substr(comma + 1));
+  if (!from || !to) return "--fit-range takes FROM,TO, two solar longitudes in degrees: " + value;
+  fit.ranged = true;
+  fit.from = *from;
+  fit.to = *to;
+  return {};
+}
+
+// The checks that take two options together.
+std::string crossCheck(const Options& options) {
+  const zhr::BinGrid& grid = options.profile.grid;
+  if (grid.step > grid.width * (1.0 + 1e-12))
+    return "the step of the bins must not exceed their width (--step at most --bin)";
+  if (grid.maxWidth > 0.0 && grid.maxWidth < grid.width * (1.0 - 1e-12))
+    return "the widest bin must not be narrower than the bins (--max-bin at least --bin)";
+  if (!options.observersPath.empty() && options.fitPath.empty())
+    return "--observers compares the observers with the fitted profile: give --fit too";
+  return {};
+}
+
 int run(const Options& options) {
   zhr::ShowerChoice choice;
   choice.codes = options.profile.showers;
@@ -89,6 +120,8 @@ int run(const Options& options) {
     return fileFault("no rate file among the files given");
   if (observations.files[static_cast<std::size_t>(zhr::FileKind::Session)] == 0)
     return fileFault("no session file among the files given");
+
+  zhr::excludeObservers(observations, options.excludedObservers);
 
   const showerid::CatalogueFiles files = showerid::catalogueFilesIn(options.catalogueDir);
   for (const std::string& file : {files.showerFile, files.correctionFile}) {
@@ -110,6 +143,10 @@ int run(const Options& options) {
   std::vector<meteor_output::OutputFile> outputs;
   if (!options.csvPath.empty())
     outputs.push_back({platform::pathFromUtf8(options.csvPath), zhr::csvReport(showers)});
+  if (!options.fitPath.empty())
+    outputs.push_back({platform::pathFromUtf8(options.fitPath), zhr::fitCsvReport(showers)});
+  if (!options.observersPath.empty())
+    outputs.push_back({platform::pathFromUtf8(options.observersPath), zhr::observerCsvReport(showers)});
   if (!options.svgFolder.empty()) {
     const fs::path folder = platform::pathFromUtf8(options.svgFolder);
     if (const std::string cause = platform::makeFolders(folder); !cause.empty())
@@ -198,8 +235,61 @@ int main(int argc, char** argv) {
                  "Also draw a chart per shower and return, zhr-CODE-YEAR.svg, into DIR "
                  "(made when missing)")
       ->type_name("DIR");
+  app.add_option("--step", options.profile.grid.step,
+                 "Running bins: a bin of the width of --bin begins every DEG degrees (at most the "
+                 "width; it divides 360 into whole steps); default the width")
+      ->type_name("DEG")
+      ->check(numberThat([](double s) { return zhr::BinGrid::binCount(s).has_value(); },
+                         "the step must divide 360 degrees into whole steps"));
+  app.add_option("--min-meteors", options.profile.grid.minMeteors,
+                 "Widen a bin with fewer meteors about its centre to 2, 3, ... widths until it "
+                 "holds N (default 0: bins as they are)")
+      ->type_name("N")
+      ->check(numberThat([](double n) { return n >= 0.0; },
+                         "the fewest meteors of a bin must be a number of at least 0"));
+  app.add_option("--max-bin", options.profile.grid.maxWidth,
+                 "The widest a bin is widened to, degrees (default 10 times --bin); a bin short "
+                 "of --min-meteors even then is left out")
+      ->type_name("DEG")
+      ->check(numberThat([](double m) { return m > 0.0 && m <= 360.0; },
+                         "the widest bin must be a number above 0 and at most 360"));
+  app.add_option("--fit", options.fitPath,
+                 "Fit ZHR = Z 10^(-B|L - Lmax|), a slope on each side, to every return's periods "
+                 "by Poisson maximum likelihood, and write the parameters to FILE as CSV")
+      ->type_name("FILE");
+  app.add_option("--components", options.profile.fit.components,
+                 "Components of the fitted profile: 1, or 2 for a narrow peak over a broad "
+                 "background (default 1)")
+      ->type_name("K")
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            return value == "1" || value == "2" ? std::string()
+                                                : std::string("the components must be 1 or 2");
+          },
+          "", "1|2"));
+  std::string fitRange;
+  app.add_option("--fit-range", fitRange,
+                 "Fit only the periods with solar longitude in [FROM, TO], degrees (across 0 "
+                 "allowed); default every period of the return")
+      ->type_name("FROM,TO");
+  app.add_option("--observers", options.observersPath,
+                 "With --fit: every observer's meteors against the fitted profile, per shower "
+                 "and return, into FILE as CSV")
+      ->type_name("FILE");
+  app.add_option("--exclude-observer", options.excludedObservers,
+                 "Leave out this observer's rate and magnitude rows (User ID; repeatable)")
+      ->type_name("ID")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   if (const std::optional<int> status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
     return *status;
+  options.profile.fit.enabled = !options.fitPath.empty();
+  std::string fault = fitRange.empty() ? std::string() : setFitRange(fitRange, options.profile.fit);
+  if (fault.empty()) fault = crossCheck(options);
+  if (!fault.empty()) {
+    std::cerr << programName << ": " << fault << "\n\n" << app.help();
+    return meteor_cli::usageStatus;
+  }
   for (const std::string& value : givenR) {
     if (const std::string fault = addGivenR(value, options.profile.givenR); !fault.empty()) {
       std::cerr << programName << ": " << fault << "\n\n" << app.help();

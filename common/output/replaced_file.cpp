@@ -6,14 +6,26 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/output/temporary_files.hpp"
 #include "common/platform/files.hpp"
+#include "common/platform/output_target.hpp"
 #include "common/platform/paths.hpp"
 
 namespace meteor_output {
 
 ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(target)) {
-  const int descriptor =
-      platform::createUniqueFile(platform::utf8FromPath(target_) + ".tmp-", temporary_);
+  const platform::OutputTarget where = platform::outputTarget(platform::utf8FromPath(target_));
+  stream_ = where.kind == platform::OutputKind::Stream;
+  int descriptor = -1;
+  if (stream_ && where.descriptor >= 0) {
+    descriptor = platform::copyDescriptor(where.descriptor);
+  } else if (stream_) {
+    descriptor = platform::openFile(where.path.c_str(), platform::FileAccess::WriteStream);
+  } else {
+    replaced_ = where.path;
+    descriptor = platform::createUniqueFile(replaced_ + ".tmp-", temporary_);
+    if (descriptor >= 0) slot_ = registerTemporary(temporary_, descriptor);
+  }
   if (descriptor < 0) {
     fail(errno);
     return;
@@ -21,6 +33,7 @@ ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(tar
   file_ = fdopen(descriptor, "wb");
   if (file_ == nullptr) {
     const int cause = errno;
+    temporaryClosed(slot_);
     close(descriptor);
     fail(cause);
     discard();
@@ -42,9 +55,10 @@ void ReplacedFile::write(std::string_view bytes) {
 
 bool ReplacedFile::complete() {
   if (failed()) return false;
-  if (file_ == nullptr) return !temporary_.empty();
+  if (file_ == nullptr) return stream_ || !temporary_.empty();
   std::FILE* file = file_;
   file_ = nullptr;
+  temporaryClosed(slot_);
   // fflush and fclose report a full disk that buffered writes did not yet meet.
   if (std::fflush(file) != 0 || std::ferror(file)) fail(errno);
   if (std::fclose(file) != 0 && !failed()) fail(errno);
@@ -52,12 +66,17 @@ bool ReplacedFile::complete() {
 }
 
 bool ReplacedFile::commit() {
-  if (!complete() ||
-      !platform::replaceFile(temporary_.c_str(), platform::utf8FromPath(target_).c_str())) {
+  if (stream_) {
+    committed_ = complete();
+    return committed_;
+  }
+  if (!complete() || !platform::replaceFile(temporary_.c_str(), replaced_.c_str())) {
     if (!failed()) fail(errno);
     discard();
     return false;
   }
+  forgetTemporary(slot_);
+  slot_ = nullptr;
   temporary_.clear();
   committed_ = true;
   return true;
@@ -70,6 +89,7 @@ void ReplacedFile::fail(int errorNumber) {
 
 void ReplacedFile::discard() {
   if (file_ != nullptr) {
+    temporaryClosed(slot_);
     std::fclose(file_);
     file_ = nullptr;
   }
@@ -77,11 +97,18 @@ void ReplacedFile::discard() {
     platform::removeFile(temporary_.c_str());
     temporary_.clear();
   }
+  forgetTemporary(slot_);
+  slot_ = nullptr;
 }
 
 std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files) {
   for (const auto& file : files)
     if (!file->complete()) return file->error();
+  // The renames run with the ending signals held, so that a stopped run has replaced all of
+  // its files or none.
+  EndingSignalsHeld held;
+  if (held.ending() && !files.empty())
+    return platform::utf8FromPath(files.front()->target()) + ": the run was stopped";
   for (const auto& file : files)
     if (!file->commit()) return file->error();
   return {};
@@ -92,7 +119,9 @@ std::string writeAll(const std::vector<OutputFile>& files) {
   for (const OutputFile& file : files) {
     written.push_back(std::make_unique<ReplacedFile>(file.path));
     written.back()->write(file.bytes);
-    if (written.back()->failed()) return written.back()->error();
+    // Each file is completed (and closed) at once: the number of open files does not grow with
+    // the number of files.
+    if (!written.back()->complete()) return written.back()->error();
   }
   return replaceAll(written);
 }

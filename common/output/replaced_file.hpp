@@ -2,6 +2,11 @@
 // the folder of its target and renamed onto the target only when everything was written and
 // closed without fault.  A run that fails half-way (a full disk, a fault in the input) leaves the
 // old file, or none, but never one that looks complete and is not.
+//
+// A target that is a symbolic link is followed: the file at its end is replaced, the link stays.
+// A target that is a device, a FIFO or a descriptor of the process (/dev/null, /dev/stdout) is
+// not replaced but written as it is (see common/platform/output_target.hpp).  A run ended by a
+// signal removes its temporary files (see temporary_files.hpp).
 #pragma once
 
 #include <cstdio>
@@ -12,6 +17,8 @@
 #include <vector>
 
 namespace meteor_output {
+
+struct TemporarySlot;
 
 class ReplacedFile {
  public:
@@ -28,7 +35,8 @@ class ReplacedFile {
   // are all completed before any is committed, so that a fault leaves none of them replaced.
   bool complete();
 
-  // Completes the file (when not yet done) and renames it onto the target.  False, with the
+  // Completes the file (when not yet done) and renames it onto the target (a stream is only
+  // completed).  False, with the
   // cause in error(), when any write, the close or the rename failed; the temporary file is
   // then removed.
   bool commit();
@@ -37,13 +45,18 @@ class ReplacedFile {
   // "<target>: <cause>", empty while nothing went wrong.
   const std::string& error() const { return error_; }
   const std::filesystem::path& target() const { return target_; }
+  // True when the target is a stream, written as the bytes come.
+  bool writesStream() const { return stream_; }
 
  private:
   void fail(int errorNumber);
   void discard();
 
   std::filesystem::path target_;
+  std::string replaced_;   // the path that the rename replaces: the target, or a link's end
   std::string temporary_;
+  TemporarySlot* slot_ = nullptr;  // the temporary file, known to the signal handler
+  bool stream_ = false;
   std::FILE* file_ = nullptr;
   // The stream's buffer, given to setvbuf: the C libraries take a buffer size only together
   // with the caller's buffer (the page's keeps its 1 KiB one otherwise, and every kilobyte of a

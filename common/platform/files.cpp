@@ -32,6 +32,7 @@ int openFlags(FileAccess access) {
     case FileAccess::Read: return _O_RDONLY;
     case FileAccess::ReadCreatingMissing: return _O_RDONLY | _O_CREAT;
     case FileAccess::WriteEmptied: return _O_WRONLY | _O_CREAT | _O_TRUNC;
+    case FileAccess::WriteStream: return _O_WRONLY | _O_APPEND;
   }
   return _O_RDONLY;
 }
@@ -135,6 +136,8 @@ bool replaceFile(const char* utf8From, const char* utf8To) {
 
 bool removeFile(const char* utf8Name) { return _wremove(wideFromUtf8(utf8Name).c_str()) == 0; }
 
+int copyDescriptor(int descriptor) { return aboveConsole(_dup(descriptor)); }
+
 const char* findLastByte(const char* data, char byte, std::size_t count) {
   for (std::size_t at = count; at > 0; --at)
     if (data[at - 1] == byte) return data + at - 1;
@@ -150,6 +153,7 @@ int openFlags(FileAccess access) {
     case FileAccess::Read: return O_RDONLY;
     case FileAccess::ReadCreatingMissing: return O_RDONLY | O_CREAT;
     case FileAccess::WriteEmptied: return O_WRONLY | O_CREAT | O_TRUNC;
+    case FileAccess::WriteStream: return O_WRONLY | O_APPEND;
   }
   return O_RDONLY;
 }
@@ -195,6 +199,8 @@ bool replaceFile(const char* utf8From, const char* utf8To) {
 }
 
 bool removeFile(const char* utf8Name) { return std::remove(utf8Name) == 0; }
+
+int copyDescriptor(int descriptor) { return ::fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); }
 
 const char* findLastByte(const char* data, char byte, std::size_t count) {
   return static_cast<const char*>(::memrchr(data, byte, count));

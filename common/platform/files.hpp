@@ -14,6 +14,7 @@ enum class FileAccess {
   Read,                 // an existing file
   ReadCreatingMissing,  // a missing file is created empty first
   WriteEmptied,         // created when missing, emptied when it exists
+  WriteStream,          // an existing device, FIFO or descriptor, written at its end as it is
 };
 
 // The descriptor of the open file, or -1 with errno set.  A folder opened for reading on a
@@ -21,6 +22,10 @@ enum class FileAccess {
 int openFile(const char* utf8Name, FileAccess access);
 
 bool isFolder(int descriptor);
+
+// A second descriptor of the open file `descriptor` (sharing its position), above the console's,
+// or -1 with errno set.
+int copyDescriptor(int descriptor);
 
 // Creates `folder` and the folders above it where they are missing.  Empty when it then stands
 // as a folder; else the cause (a file in the way reads as "Not a directory").

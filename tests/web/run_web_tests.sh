@@ -33,7 +33,8 @@ echo "== whole-program cases through the page in Firefox"
 node "$repo/tests/web/page_cases.js" "$page" "$repo" firefox || failed=1
 
 echo "== meteorTools and the page"
-node --test --test-reporter=tap "$repo/tests/web/contract.test.js" "$repo/tests/web/ui.test.js" || failed=1
+node --test --test-reporter=tap "$repo/tests/web/assemble.test.js" "$repo/tests/web/contract.test.js" \
+  "$repo/tests/web/ui.test.js" || failed=1
 
 echo "== agreement of showerchart and showerid in the page"
 # The page's file system holds the working folder alone: a path of the machine's own folders,

@@ -104,6 +104,24 @@ async function downloaded(path_, name) {
   return fs.readFileSync(target);
 }
 
+// The page's choice of programs and their forms come from its one table of programs.
+test('one choice and one form per program, magdist\'s limits as magdist has them', async () => {
+  const shown = await page.evaluate(() => ({
+    choices: [...document.querySelectorAll('#program option')].map((o) => o.value),
+    forms: [...document.querySelectorAll('.program-options')].map((f) => f.dataset.program),
+    programs: window.meteorTools.programs,
+    names: document.getElementById('program-names').textContent,
+  }));
+  assert.deepStrictEqual(shown.choices, ['showerid', 'magdist', 'showerchart', 'popindex']);
+  assert.deepStrictEqual(shown.forms, shown.choices);
+  assert.deepStrictEqual(shown.programs, shown.choices);
+  assert.strictEqual(shown.names, 'showerid, magdist, showerchart and popindex');
+  const header = fs.readFileSync(path.join(repo, 'magdist/column_settings.hpp'), 'utf8');
+  const limit = (name) => header.match(new RegExp(name + ' = (\\d+);'))[1];
+  assert.strictEqual(await page.$eval('#magdist-shower-column', (f) => f.max), limit('lastShowerColumn'));
+  assert.strictEqual(await page.$eval('#magdist-magnitude-column', (f) => f.max), limit('lastMagnitudeColumn'));
+});
+
 test('dropped and picked files go into the folder', async () => {
   await dropFiles({ 'report.txt': example('report.txt') });
   const picker = await page.$('#file-input');
@@ -169,7 +187,7 @@ test('magdist\'s columns are checked as magdist checks them, with its message', 
   for (const [shower, magnitude] of entries) {
     await setField('#magdist-shower-column', shower);
     await setField('#magdist-magnitude-column', magnitude);
-    const shown = await page.$eval('#magdist-columns-message', (m) => m.textContent);
+    const shown = await page.$eval('#magdist-message', (m) => m.textContent);
     assert.strictEqual(shown, await magdistVerdict(`${shower} ${magnitude}`), `columns ${shower} ${magnitude}`);
   }
   // A refused entry does not run.

@@ -8,23 +8,6 @@
   const folder = new Map();  // path -> Uint8Array, kept between runs
   let objectUrls = [];       // of the download links and charts now shown
 
-  // ---- Built-in files -------------------------------------------------------------------
-
-  function embeddedBytes(element) {
-    const binary = atob(element.textContent.replace(/\s+/g, ''));
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
-  }
-
-  function builtInCatalogue(name) {
-    const files = {};
-    for (const element of document.querySelectorAll('script[data-catalogue]')) {
-      if (element.dataset.catalogue === name) files[element.dataset.name] = embeddedBytes(element);
-    }
-    return files;
-  }
-
   // ---- The folder -----------------------------------------------------------------------
 
   function sizeText(bytes) {
@@ -97,89 +80,109 @@
     showFolder();
   }
 
+  // ---- The forms, from the table of programs --------------------------------------------
+
+  const programs = Object.fromEntries(meteorProgramTable.map((program) => [program.name, program]));
+  const fieldId = (program, field) => program.name + '-' + field.key;
+
+  function control(program, field) {
+    let element;
+    if (field.kind === 'input' || field.kind === 'inputs') {
+      element = document.createElement('select');
+      element.className = 'folder-file';
+      element.multiple = field.kind === 'inputs';
+      element.addEventListener('change', () => { element.dataset.picked = 'yes'; });
+    } else {
+      element = document.createElement('input');
+      element.type = field.kind === 'integer' ? 'number' : 'text';
+      if (field.kind === 'integer') Object.assign(element, { min: field.min, max: field.max, step: 1 });
+      if (field.kind === 'name') element.className = 'file-name';
+      if (field.placeholder) element.placeholder = field.placeholder;
+      if (field.inputmode) element.inputMode = field.inputmode;
+      element.value = field.value || '';
+    }
+    element.id = fieldId(program, field);
+    return element;
+  }
+
+  function buildForms() {
+    const forms = $('program-forms');
+    for (const program of meteorProgramTable) {
+      $('program').append(new Option(program.name + ': ' + program.summary, program.name));
+      const set = document.createElement('fieldset');
+      set.className = 'program-options';
+      set.dataset.program = program.name;
+      const legend = document.createElement('legend');
+      legend.textContent = program.name;
+      set.append(legend);
+      for (const field of program.fields) {
+        const label = document.createElement('label');
+        label.append(field.label + ' ', control(program, field));
+        set.append(label);
+      }
+      const shows = document.createElement('p');
+      shows.className = 'note';
+      shows.textContent = 'Shows ' + program.shows + '.';
+      const message = document.createElement('p');
+      message.id = program.name + '-message';
+      message.className = 'problem';
+      message.setAttribute('role', 'alert');
+      set.append(shows, message);
+      forms.append(set);
+    }
+    const names = meteorProgramTable.map((program) => program.name);
+    $('program-names').textContent = names.slice(0, -1).join(', ') + ' and ' + names[names.length - 1];
+    const withCatalogue = meteorProgramTable.filter((program) => program.catalogue).map((p) => p.name);
+    $('catalogue-programs').textContent = withCatalogue.join(' and ');
+  }
+
   // Each program's input is chosen from the folder.  Until the observer picks one, the page
   // preselects the likeliest file, again whenever the folder changes.
-  const preferredInputs = {
-    'showerid-report': [/^report/i, /\.txt$/i],
-    'showerchart-report': [/^report/i, /\.txt$/i],
-    'magdist-input': [/^magnitudes/i, /\.txt$/i],
-    'popindex-tables': [/^tables/i, /\.txt$/i],
-  };
-
   function fillFileChoices() {
     const paths = [...folder.keys()].sort();
-    for (const select of document.querySelectorAll('select.folder-file')) {
-      const kept = select.value;
-      select.replaceChildren(...paths.map((path) => new Option(path, path)));
-      if (select.dataset.picked === 'yes' && paths.includes(kept)) {
-        select.value = kept;
-        continue;
+    for (const program of meteorProgramTable) {
+      for (const field of program.fields) {
+        if (field.kind !== 'input' && field.kind !== 'inputs') continue;
+        const select = $(fieldId(program, field));
+        const kept = [...select.selectedOptions].map((option) => option.value);
+        select.replaceChildren(...paths.map((path) => new Option(path, path)));
+        if (select.dataset.picked === 'yes' && kept.every((path) => paths.includes(path))) {
+          for (const option of select.options) option.selected = kept.includes(option.value);
+          continue;
+        }
+        const pattern = (field.prefer || []).find((p) => paths.some((path) => p.test(path)));
+        if (pattern) select.value = paths.find((path) => pattern.test(path));
       }
-      const pattern = (preferredInputs[select.id] || []).find((p) => paths.some((path) => p.test(path)));
-      if (pattern) select.value = paths.find((path) => pattern.test(path));
     }
     showCommandLine();
   }
 
   // ---- What the program is given ---------------------------------------------------------
 
-  // magdist reads its two columns as integers (an optional sign and digits that fit 32 bits)
-  // and asks again, with this message, while either is outside its range.
-  const magdistColumnRanges = { shower: [1, 78], magnitude: [1, 77] };
-
-  function magdistIntegerProblem(text) {
-    if (!/^[+-]?[0-9]+$/.test(text)) return true;
-    const value = Number(text);
-    return value < -2147483648 || value > 2147483647;
+  function formValues(program) {
+    const values = {};
+    const fields = {};
+    for (const field of program.fields) {
+      const element = $(fieldId(program, field));
+      fields[field.key] = element;
+      values[field.key] = field.kind === 'inputs'
+        ? [...element.selectedOptions].map((option) => option.value)
+        : element.value.trim();
+    }
+    return { values, fields };
   }
 
-  // The message magdist gives for these entries, or '' when it takes them.
-  function magdistColumnsMessage() {
-    const fields = [
-      ['shower', $('magdist-shower-column'), 'the column of the shower code'],
-      ['magnitude', $('magdist-magnitude-column'), 'the column of the magnitude'],
-    ];
-    for (const [, field, description] of fields) {
-      if (field.validity.badInput)
-        return 'magdist: cannot read numbers from the console: ' + description + ' is not an integer';
-      const text = field.value.trim();
-      if (text !== '' && magdistIntegerProblem(text))
-        return 'magdist: cannot read numbers from the console: "' + text + '" is not an integer';
-    }
-    for (const [kind, field] of fields) {
-      const text = field.value.trim();
-      const [low, high] = magdistColumnRanges[kind];
-      const value = text === '' ? 0 : Number(text);
-      if (value < low || value > high) return ' Chybne zadani sloupcu!';
-    }
-    return '';
-  }
-
-  // The run as the program's command line would give it.
+  // The run as the program's command line would give it, and what keeps it from running.
   function programRun() {
-    const program = $('program').value;
-    const value = (id) => $(id).value;
-    const run = { program, args: [], stdin: '', problem: '' };
-    const need = (id, what) => {
-      if (!value(id)) run.problem = 'Add ' + what + ' to the folder first.';
-      return value(id);
-    };
-    if (program === 'showerid') {
-      run.args = [need('showerid-report', 'a report'), value('showerid-results'), value('showerid-errors')];
-    } else if (program === 'magdist') {
-      run.args = [need('magdist-input', 'a file of magnitudes'), value('magdist-output')];
-      run.stdin = value('magdist-shower-column').trim() + ' ' + value('magdist-magnitude-column').trim() + '\n';
-      const message = magdistColumnsMessage();
-      $('magdist-columns-message').textContent = message;
-      if (message) run.problem = message;
-    } else if (program === 'showerchart') {
-      run.args = ['-o', value('showerchart-folder'), need('showerchart-report', 'a report')];
-    } else if (program === 'popindex') {
-      run.args = [need('popindex-tables', "magdist's tables")];
-      if (value('popindex-lm').trim()) run.args.push('--lm', value('popindex-lm').trim());
-      if (value('popindex-csv')) run.args.push('--csv', value('popindex-csv'));
-      if (value('popindex-svg')) run.args.push('--svg', value('popindex-svg'));
-    }
+    const program = programs[$('program').value];
+    const { values, fields } = formValues(program);
+    const command = program.command(values);
+    const run = { program: program.name, args: command.args, stdin: command.stdin || '', problem: '' };
+    const missing = program.fields.find((field) => field.need && values[field.key].length === 0);
+    if (missing) run.problem = 'Add ' + missing.need + ' to the folder first.';
+    const message = program.problem ? program.problem(values, fields) : '';
+    $(program.name + '-message').textContent = message;
+    if (message) run.problem = message;
     return run;
   }
 
@@ -296,8 +299,8 @@
     }
     const inputs = Object.fromEntries(folder);
     const catalogue = $('catalogue').value;
-    const builtIn = run.program === 'showerid' || run.program === 'showerchart'
-      ? (catalogue === 'own' ? {} : builtInCatalogue(catalogue)) : {};
+    const builtIn = programs[run.program].catalogue && catalogue !== 'own'
+      ? embeddedFiles.catalogue(catalogue) : {};
     Object.assign(inputs, builtIn);
 
     $('run').disabled = true;
@@ -324,6 +327,7 @@
 
   // ---- Wiring ----------------------------------------------------------------------------
 
+  buildForms();
   const drop = $('drop-zone');
   drop.addEventListener('dragover', (event) => {
     event.preventDefault();
@@ -343,8 +347,7 @@
     event.target.value = '';
   });
   $('demo-files').addEventListener('click', () => {
-    for (const element of document.querySelectorAll('script[data-demo]'))
-      folder.set(element.dataset.demo, embeddedBytes(element));
+    for (const [path, bytes] of Object.entries(embeddedFiles.demo())) folder.set(path, bytes);
     showFolder();
   });
   $('clear-folder').addEventListener('click', () => {
@@ -355,8 +358,6 @@
     element.addEventListener('input', showCommandLine);
     element.addEventListener('change', showCommandLine);
   }
-  for (const select of document.querySelectorAll('select.folder-file'))
-    select.addEventListener('change', () => { select.dataset.picked = 'yes'; });
   $('run').addEventListener('click', runProgram);
 
   showFolder();

@@ -32,6 +32,7 @@ std::string_view reasonText(SkipReason reason) {
     case SkipReason::BelowElevation: return "radiant below the lowest elevation";
     case SkipReason::LimitTooBright: return "Lm below the lowest limiting magnitude";
     case SkipReason::TooCloudy: return "F above the highest cloud factor";
+    case SkipReason::ExcludedObserver: return "observer left out with --exclude-observer";
     case SkipReason::count: break;
   }
   return {};

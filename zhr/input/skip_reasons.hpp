@@ -29,6 +29,7 @@ enum class SkipReason : std::size_t {
   BelowElevation,        // the corrected radiant stands lower than --min-elevation
   LimitTooBright,        // Lm < --min-lm
   TooCloudy,             // F > --max-f
+  ExcludedObserver,      // rate and magnitude rows of an observer named by --exclude-observer
   count
 };
 

@@ -9,7 +9,7 @@
 #include "common/output/escape.hpp"
 #include "common/output/palette.hpp"
 #include "common/output/svg_number.hpp"
-#include "popindex/decimal_text.hpp"
+#include "common/output/decimal_text.hpp"
 #include "zhr/rates/periods.hpp"
 #include "zhr/output/reports.hpp"
 #include "zhr/input/utc_time.hpp"
@@ -138,7 +138,7 @@ void drawLongitudeAxis(std::string& out, const Axes& axes) {
     line(out, x, plotTop, x, plotBottom, gridColour, 1);
     line(out, x, plotBottom, x, plotBottom + 6, inkColour, 1);
     text(out, x, plotBottom + 22, "middle", inkColour, 13,
-         popindex::fixedDecimals(reduced(axes.origin + at), decimals));
+         meteor_output::fixedText(reduced(axes.origin + at), decimals));
   }
   text(out, (plotLeft + plotRight) / 2, plotBottom + 48, "middle", inkColour, 14,
        "solar longitude (J2000.0), degrees");
@@ -190,12 +190,12 @@ void drawValueAxes(std::string& out, const Axes& axes, std::string_view colour) 
   for (double v = 0.0; v <= axes.zhrTop + 1e-9; v += zhrStep) {
     const double y = axes.zhrY(v);
     line(out, plotLeft, y, plotRight, y, gridColour, 1);
-    text(out, plotLeft - 8, y + 4, "end", inkColour, 13, popindex::fixedDecimals(v, decimalsOf(zhrStep)));
+    text(out, plotLeft - 8, y + 4, "end", inkColour, 13, meteor_output::fixedText(v, decimalsOf(zhrStep)));
   }
   const double observerStep = std::max(1.0, niceStep(axes.observersTop));
   for (double v = 0.0; v <= axes.observersTop + 1e-9; v += observerStep)
     text(out, plotRight + 8, axes.observersY(v) + 4, "start", softInkColour, 13,
-         popindex::fixedDecimals(v, 0));
+         meteor_output::fixedText(v, 0));
   out += "<text transform=\"translate(22 ";
   appendSvgNumber(out, (plotTop + plotBottom) / 2);
   out += ") rotate(-90)\" text-anchor=\"middle\" fill=\"" + std::string(colour) +
@@ -266,10 +266,10 @@ std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profi
     const double top = axes.zhrY(bin.zhr + bin.zhrError);
     const double bottom = axes.zhrY(std::max(0.0, bin.zhr - bin.zhrError));
     out += "<g class=\"bin\"><title>";
-    appendXmlEscaped(out, popindex::fixedDecimals(bin.solarLongitude, 3) + " deg, " +
-                              minuteText(bin.time) + " UTC: ZHR " + popindex::fixedDecimals(bin.zhr, 1) +
-                              " \u00b1 " + popindex::fixedDecimals(bin.zhrError, 1) + ", " +
-                              popindex::fixedDecimals(bin.meteors, 0) + " meteors, " +
+    appendXmlEscaped(out, meteor_output::fixedText(bin.solarLongitude, 3) + " deg, " +
+                              minuteText(bin.time) + " UTC: ZHR " + meteor_output::fixedText(bin.zhr, 1) +
+                              " \u00b1 " + meteor_output::fixedText(bin.zhrError, 1) + ", " +
+                              meteor_output::fixedText(bin.meteors, 0) + " meteors, " +
                               std::to_string(bin.observers) + " observers");
     out += "</title>\n";
     line(out, x, top, x, bottom, colour, 1.5);
@@ -297,7 +297,7 @@ std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profi
   text(out, plotLeft + 280, legendY, "start", inkColour, 13, "observers per bin (right axis)");
   const double width = profile.bins.front().binEnd - profile.bins.front().binStart;
   text(out, plotRight, legendY, "end", softInkColour, 13,
-       "bins of " + popindex::fixedDecimals(width, decimalsOf(width)) + " deg");
+       "bins of " + meteor_output::fixedText(width, decimalsOf(width)) + " deg");
   out += "</svg>\n";
   return out;
 }

@@ -50,6 +50,20 @@ double solarLongitudeAt(double seconds) {
   return ephemeris::solarLongitudeUtc(julianDateOf2000 + static_cast<double>(day), fraction);
 }
 
+double timeAtSolarLongitude(double longitude, double near) {
+  double t = near;
+  for (int iteration = 0; iteration < 20; ++iteration) {
+    const double here = solarLongitudeAt(t);
+    const double speed = (solarLongitudeAt(t + 3600.0) - here) / 3600.0;  // degrees per second
+    double behind = std::fmod(longitude - here + 540.0, 360.0) - 180.0;
+    if (!std::isfinite(behind) || !(speed > 0.0)) return t;
+    const double step = behind / speed;
+    t += step;
+    if (std::fabs(step) < 0.01) break;
+  }
+  return t;
+}
+
 std::vector<Period> selectPeriods(const Observations& observations,
                                   const showerid::Catalogue& catalogue,
                                   const SelectionLimits& limits, SkipCounts& skips) {

@@ -12,24 +12,16 @@
 'use strict';
 
 (function () {
-  const programNames = ['showerid', 'magdist', 'showerchart', 'popindex'];
-  const factories = {
-    showerid: typeof create_showerid === 'function' ? create_showerid : null,
-    magdist: typeof create_magdist === 'function' ? create_magdist : null,
-    showerchart: typeof create_showerchart === 'function' ? create_showerchart : null,
-    popindex: typeof create_popindex === 'function' ? create_popindex : null,
-  };
+  // The programs of the page's table; each module's factory is create_NAME.
+  const programNames = meteorProgramTable.map((program) => program.name);
+  const factories = Object.fromEntries(programNames.map((name) => {
+    const factory = globalThis['create_' + name];
+    return [name, typeof factory === 'function' ? factory : null];
+  }));
   const workFolder = '/work';
   // An uncaught C++ exception ends a program on Linux with SIGABRT: status 128 + 6.
   const abortStatus = 134;
   const notADirectory = 54;  // ENOTDIR in the numbering of emscripten's file system
-
-  function base64Bytes(text) {
-    const binary = atob(text.replace(/\s+/g, ''));
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
-  }
 
   async function gunzip(bytes) {
     const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
@@ -41,7 +33,7 @@
   async function compileProgram(name) {
     const element = document.getElementById('wasm-' + name);
     if (!element || !factories[name]) throw new Error('the page holds no program ' + name);
-    const bytes = await gunzip(base64Bytes(element.textContent));
+    const bytes = await gunzip(embeddedFiles.bytes(element));
     return WebAssembly.compile(bytes);
   }
 
@@ -51,6 +43,24 @@
       compiled[name] = await compileProgram(name);
     })
   ).then(() => undefined);
+
+  // The browser's in-memory file system made to behave as the programs expect of Linux:
+  // looking up or creating a name inside a file fails with ENOTDIR (the browser's file system
+  // would say EACCES, since a file has no search permission), and a file that grows doubles its
+  // storage, as it does below 1 MB: charts and tables of many megabytes would otherwise be
+  // copied again at every eighth more.
+  function patchFileSystem(FS) {
+    FS.filesystems.MEMFS.expandFileStorage = (node, capacity) => {
+      const previous = node.contents ? node.contents.length : 0;
+      if (previous >= capacity) return;
+      const contents = new Uint8Array(Math.max(capacity, previous * 2, 256));
+      if (node.usedBytes > 0) contents.set(node.contents.subarray(0, node.usedBytes), 0);
+      node.contents = contents;
+    };
+    const { mayLookup, mayCreate } = FS;
+    FS.mayLookup = (node) => (FS.isDir(node.mode) ? mayLookup(node) : notADirectory);
+    FS.mayCreate = (node, name) => (FS.isDir(node.mode) ? mayCreate(node, name) : notADirectory);
+  }
 
   // A growing byte buffer for the console streams.
   class ByteSink {
@@ -159,24 +169,7 @@
         return {};
       },
       preRun: [
-        (m) => {
-          // Looking up or creating a name inside a file fails with ENOTDIR, as on Linux; the
-          // browser's file system would say EACCES, since a file has no search permission.
-          // A file that grows doubles its storage, as it does below 1 MB: charts and tables of
-          // many megabytes would otherwise be copied again at every eighth more.
-          const memfs = m.FS.filesystems.MEMFS;
-          memfs.expandFileStorage = (node, capacity) => {
-            const previous = node.contents ? node.contents.length : 0;
-            if (previous >= capacity) return;
-            const contents = new Uint8Array(Math.max(capacity, previous * 2, 256));
-            if (node.usedBytes > 0) contents.set(node.contents.subarray(0, node.usedBytes), 0);
-            node.contents = contents;
-          };
-          const { mayLookup, mayCreate } = m.FS;
-          m.FS.mayLookup = (node) => (m.FS.isDir(node.mode) ? mayLookup(node) : notADirectory);
-          m.FS.mayCreate = (node, name) =>
-            m.FS.isDir(node.mode) ? mayCreate(node, name) : notADirectory;
-        },
+        (m) => patchFileSystem(m.FS),
         (m) =>
           m.FS.init(
             () => (inputAt < input.length ? input[inputAt++] : null),
