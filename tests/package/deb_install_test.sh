@@ -20,6 +20,10 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 0
 fi
 
+# One install at a time on this machine: another work tree's test run may be installing too.
+exec 9>/run/lock/meteor-tools-deb-test.lock
+flock -w 900 9 || { echo "another test of the package holds its lock for 15 minutes" >&2; exit 1; }
+
 passed=0 failed=0
 check() {  # check DESCRIPTION COMMAND...
   if "${@:2}"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1" >&2; fi
