@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, what building, testing and the demo need and the machine
-# lacks: g++, cmake, make, GoogleTest, CLI11, libxml2 and libpng for the chart tests, clang with
+# lacks: g++, cmake, make, GoogleTest, CLI11, {fmt}, fast_float, libxml2 and libpng for the chart tests, clang with
 # its fuzzer runtime, and Chromium for the browser tests and the pictures.  Does nothing when everything is there.  Uses apt-get,
 # through sudo when not run as root.
 set -euo pipefail
@@ -11,6 +11,9 @@ command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
+# Decimal conversions where the C++ library lacks them (the page): {fmt} and fast_float.
+[ -f /usr/include/fmt/format.h ] || missing+=(libfmt-dev)
+[ -f /usr/include/fast_float/fast_float.h ] || missing+=(libfast-float-dev)
 # The chart tests read SVG and HTML back with libxml2 and Chromium's screenshots with libpng.
 [ -f /usr/include/libxml2/libxml/parser.h ] || missing+=(libxml2-dev)
 [ -f /usr/include/png.h ] || missing+=(libpng-dev)

@@ -19,6 +19,7 @@
 
 #include "common/cli/command_line.hpp"
 #include "common/output/decimal_text.hpp"
+#include "common/output/made_files.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
@@ -40,6 +41,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view programName = "radiantmap";
+// The list of the files the last run made in the output folder (see made_files.hpp).
+constexpr std::string_view madeFilesList = "radiantmap-files.txt";
 constexpr double escapeVelocity = 11.2;  // km/s: a meteor is at least this fast
 constexpr double fastestVelocity = 75.0;
 
@@ -94,7 +97,7 @@ std::string consoleLines(const radiantmap::RadiantMap& map,
 int run(Options& options) {
   for (const std::string& report : options.reports)
     if (const std::string cause = platform::unreadableCause(report); !cause.empty())
-      return fileFault("cannot read " + report + ": " + cause);
+      return fileFault(meteor_cli::cannotRead(report, cause));
 
   const auto catalogue = std::make_unique<showerid::Catalogue>();
   if (const auto fault = showerid::readCatalogueIn(options.catalogueDir, *catalogue, std::cerr))
@@ -103,19 +106,18 @@ int run(Options& options) {
   radiantmap::MappedReport report;
   for (const std::string& path : options.reports) {
     if (!record_io::openExistingForReading(showerid::reportUnit, path))
-      return fileFault("cannot read " + path + ": " + std::strerror(errno));
+      return fileFault(meteor_cli::cannotRead(path, std::strerror(errno)));
     radiantmap::MapWalk walk(report);
     const showerid::EndKind end = showerid::walkReport(*catalogue, walk, walk);
     record_io::closeUnit(showerid::reportUnit);
     if (end == showerid::EndKind::Unreadable)
-      return fileFault("cannot read " + path + ": the report could not be read to its end");
+      return fileFault(meteor_cli::cannotRead(path, "the report could not be read to its end"));
     walk.finish();
   }
 
   // The output folder is made only once every input has been found usable.
+  if (const auto fault = meteor_cli::makeOutputFolder(options.outDir)) return fileFault(*fault);
   const fs::path outDir = platform::pathFromUtf8(options.outDir);
-  if (const std::string cause = platform::makeFolders(outDir); !cause.empty())
-    return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " + cause);
 
   const radiantmap::MapSettings& settings = options.settings;
   const radiantmap::MapChoice choice = options.maps == "nights" ? radiantmap::MapChoice::Nights
@@ -131,56 +133,49 @@ int run(Options& options) {
                      " null maps of nside " + std::to_string(settings.nside));
   }
 
+  // Each file is written whole under its temporary name and closed before the next is made, so
+  // that the open files do not grow with the nights; all are renamed together at the end.
+  const std::vector<std::string> earlierFiles = meteor_output::readMadeFiles(outDir, madeFilesList);
   std::vector<std::unique_ptr<meteor_output::ReplacedFile>> outputs;
+  std::vector<std::string> madeFiles;
   std::string text;
-  auto addFile = [&](const std::string& name) -> meteor_output::ReplacedFile* {
+  auto addFile = [&](const std::string& name) -> bool {
     outputs.push_back(std::make_unique<meteor_output::ReplacedFile>(outDir / name));
-    return outputs.back()->failed() ? nullptr : outputs.back().get();
+    outputs.back()->write(text);
+    if (name != madeFilesList) madeFiles.push_back(name);
+    return outputs.back()->complete();
   };
-  meteor_output::ReplacedFile* csv = addFile("radiants.csv");
-  if (csv == nullptr) return fileFault("cannot write " + outputs.back()->error());
   radiantmap::appendRadiantsHeader(text);
   for (const radiantmap::RadiantMap& map : maps) radiantmap::appendRadiantRows(text, map);
-  csv->write(text);
+  if (!addFile("radiants.csv")) return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
   for (const radiantmap::RadiantMap& map : maps) {
-    meteor_output::ReplacedFile* chart = addFile(radiantmap::radiantChartFileName(map));
-    if (chart == nullptr) return fileFault("cannot write " + outputs.back()->error());
     text.clear();
     radiantmap::writeRadiantChart(map, report, *grid, settings, text);
-    chart->write(text);
+    if (!addFile(radiantmap::radiantChartFileName(map)))
+      return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
   }
-  meteor_output::ReplacedFile* page = addFile("index.html");
-  if (page == nullptr) return fileFault("cannot write " + outputs.back()->error());
   text.clear();
   radiantmap::writeIndexPage(maps, report, settings, text);
-  page->write(text);
+  if (!addFile("index.html")) return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
+  text = meteor_output::madeFilesText(programName, madeFiles);
+  if (!addFile(std::string(madeFilesList)))
+    return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
   if (const std::string fault = meteor_output::replaceAll(outputs); !fault.empty())
-    return fileFault("cannot write " + fault);
+    return fileFault(meteor_cli::cannotWrite(fault));
+  const std::string staleLine =
+      meteor_output::staleFilesLine(meteor_output::removeStaleFiles(outDir, earlierFiles, madeFiles));
 
   std::size_t peaks = 0;
   for (const radiantmap::RadiantMap& map : maps) {
     std::cout << consoleLines(map, report);
     peaks += map.peaks.size();
   }
+  if (!staleLine.empty())
+    std::cout << staleLine << " from " << platform::utf8FromPath(outDir) << '\n';
   std::cout << maps.size() << (maps.size() == 1 ? " map, " : " maps, ") << peaks
             << (peaks == 1 ? " peak" : " peaks") << " -> "
             << platform::utf8FromPath(outDir / "index.html") << '\n';
   return 0;
-}
-
-// A check for CLI11: an empty text for a good value, else what is wrong with it.
-CLI::Validator rangeCheck(double lowest, double highest, bool lowestIncluded,
-                          std::string_view what) {
-  return CLI::Validator(
-      [=](std::string& value) -> std::string {
-        const auto numbers = meteor_cli::parseNumberListArgument(value);
-        if (!numbers || numbers->size() != 1) return "not a number: " + value;
-        const double x = numbers->front();
-        if ((lowestIncluded ? x < lowest : x <= lowest) || x > highest)
-          return std::string(what);
-        return {};
-      },
-      "", "");
 }
 
 }  // namespace
@@ -195,14 +190,10 @@ int main(int argc, char** argv) {
   const unsigned cores = std::thread::hardware_concurrency();
   settings.threads = cores == 0 ? 1 : cores;
 
-  const CLI::Validator notEmpty = meteor_cli::nonEmptyName();
-  app.add_option("-o,--out", options.outDir,
-                 "folder for radiants.csv, the maps and index.html (created when missing)")
-      ->capture_default_str()
-      ->check(notEmpty);
-  app.add_option("-c,--catalogue", options.catalogueDir,
-                 "folder of the shower catalogue roje.tab and roje.kor")
-      ->capture_default_str();
+  meteor_cli::addOutputFolderOption(
+      app, "-o,--out", options.outDir,
+      "folder for radiants.csv, the maps and index.html (created when missing)");
+  meteor_cli::addCatalogueOption(app, options.catalogueDir);
   app.add_option("--velocities", options.velocities,
                  "velocities to map, km/s as the catalogue gives them, separated by commas")
       ->capture_default_str()
@@ -220,14 +211,17 @@ int main(int argc, char** argv) {
   app.add_option("--direction-error", settings.weights.directionError,
                  "plotting error of a trail's direction, degrees")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 60.0, false, "the direction error must lie above 0 and at most 60"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 60.0,
+                                       "the direction error must lie above 0 and at most 60"));
   app.add_option("--speed-error", settings.weights.speedError,
                  "error of a speed estimate, of its natural logarithm")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 10.0, false, "the speed error must lie above 0 and at most 10"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 10.0,
+                                       "the speed error must lie above 0 and at most 10"));
   app.add_option("--peak-radius", settings.peakRadius, "radius of a radiant's area, degrees")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 45.0, false, "the peak radius must lie above 0 and at most 45"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 45.0,
+                                       "the peak radius must lie above 0 and at most 45"));
   app.add_option("--null-maps", settings.nullMaps, "number K of null maps, 1 to 9999")
       ->capture_default_str()
       ->check(CLI::Range(1, 9999).description(""))
@@ -235,7 +229,8 @@ int main(int argc, char** argv) {
   app.add_option("--seed", settings.seed, "seed of the null maps' turns")->capture_default_str();
   app.add_option("--alpha", settings.alpha, "largest p of a listed peak")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 1.0, false, "alpha must lie above 0 and at most 1"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 1.0,
+                                       "alpha must lie above 0 and at most 1"));
   app.add_option("--nside", settings.nside, "HEALPix resolution: 32, 64 or 128")
       ->capture_default_str()
       ->check(CLI::IsMember({32, 64, 128}).description(""))
@@ -260,7 +255,7 @@ int main(int argc, char** argv) {
   app.add_option("--threads", settings.threads, "threads, 1 to 1024 (default: all cores)")
       ->check(CLI::Range(1u, 1024u).description(""))
       ->type_name("N");
-  app.add_option("REPORT", options.reports, "observation reports")->required()->check(notEmpty);
+  app.add_option("REPORT", options.reports, "observation reports")->required()->check(meteor_cli::nonEmptyName());
   meteor_cli::addVersionFlag(app);
   if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
     return *status;

@@ -62,6 +62,7 @@ bool ReplacedFile::complete() {
   // fflush and fclose report a full disk that buffered writes did not yet meet.
   if (std::fflush(file) != 0 || std::ferror(file)) fail(errno);
   if (std::fclose(file) != 0 && !failed()) fail(errno);
+  buffer_.reset();  // a completed file waiting for its commit holds no buffer
   return !failed();
 }
 
@@ -92,6 +93,7 @@ void ReplacedFile::discard() {
     temporaryClosed(slot_);
     std::fclose(file_);
     file_ = nullptr;
+    buffer_.reset();
   }
   if (!temporary_.empty()) {
     platform::removeFile(temporary_.c_str());

@@ -221,12 +221,59 @@ std::string makeFolders(const std::filesystem::path& folder) {
   return error ? error.message() : std::string();
 }
 
+std::string makeFoldersNoting(const std::filesystem::path& folder,
+                              std::vector<std::filesystem::path>& made) {
+  std::filesystem::path reached;
+  for (const std::filesystem::path& part : folder) {
+    reached /= part;
+    std::error_code error;
+    if (std::filesystem::exists(reached, error) || error) continue;
+    if (std::filesystem::create_directory(reached, error)) made.push_back(reached);
+    if (error) break;  // makeFolders below names the cause
+  }
+  return makeFolders(folder);
+}
+
+void removeMadeFolders(const std::vector<std::filesystem::path>& made) {
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+    std::error_code error;
+    if (std::filesystem::is_empty(*folder, error) && !error) std::filesystem::remove(*folder, error);
+  }
+}
+
 std::string unreadableCause(const std::string& utf8Name) {
   const int descriptor = openFile(utf8Name.c_str(), FileAccess::Read);
   if (descriptor < 0) return std::strerror(errno);
   const bool folder = isFolder(descriptor);
   close(descriptor);
   return folder ? std::strerror(EISDIR) : std::string();
+}
+
+std::string readInBlocks(const std::string& utf8Name,
+                         const std::function<bool(std::string_view block)>& consume) {
+  const int descriptor = openFile(utf8Name.c_str(), FileAccess::Read);
+  if (descriptor < 0) return std::strerror(errno);
+  std::vector<char> block(1 << 16);
+  std::string cause;
+  for (;;) {
+    const auto got = ::read(descriptor, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      cause = std::strerror(errno);
+      break;
+    }
+    if (got == 0 || !consume(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
+  }
+  ::close(descriptor);
+  return cause;
+}
+
+std::string readWholeFile(const std::string& utf8Name, std::string& text) {
+  text.clear();
+  return readInBlocks(utf8Name, [&text](std::string_view block) {
+    text.append(block);
+    return true;
+  });
 }
 
 }  // namespace platform

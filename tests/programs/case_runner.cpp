@@ -14,9 +14,11 @@
 //   expected/status  the exit status
 //   expected/files/  every file the working directory holds after the run apart from the
 //                    unchanged inputs; an input listed here is compared with this copy instead
+//   expected/removed optional: the inputs the run removes (paths in the working directory, one
+//                    per line); any other input that is gone after the run is a failure
 //
-// Any other file left in the working directory, and any input that changed without being
-// listed, is a failure.
+// Any other file left in the working directory, any input that changed without being listed,
+// and a folder that the run made and left empty, is a failure.
 //
 // For the Windows build the runner takes "--launcher wine" (the program is run as
 // "wine BIN ARGS...") and "--console-line-ends", with which a CR LF on the console and the
@@ -34,6 +36,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +77,16 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
       files[fs::relative(entry.path(), root).generic_string()] = readFile(entry.path());
   }
   return files;
+}
+
+// Every empty folder below root, by its path relative to root.
+std::set<std::string> emptyFolders(const fs::path& root) {
+  std::set<std::string> folders;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_directory() && !entry.is_symlink() && fs::is_empty(entry.path()))
+      folders.insert(fs::relative(entry.path(), root).generic_string());
+  }
+  return folders;
 }
 
 // Shows where two byte strings first differ, with a little context, control bytes escaped.
@@ -215,6 +228,7 @@ int main(int argc, char** argv) {
   if (fs::exists(caseDir / "input"))
     fs::copy(caseDir / "input", workDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   const auto inputs = snapshot(workDir);
+  const auto inputFolders = emptyFolders(workDir);
 
   std::vector<std::string> args;
   if (fs::exists(caseDir / "args")) args = readLines(caseDir / "args");
@@ -238,6 +252,11 @@ int main(int argc, char** argv) {
       auto input = inputs.find(name);
       if (input == inputs.end() || input->second != bytes) writeFile(expected / "files" / name, bytes);
     }
+    std::string removed;
+    for (const auto& [name, bytes] : inputs)
+      if (!after.count(name)) removed += name + "\n";
+    if (!removed.empty()) writeFile(expected / "removed", removed);
+    else fs::remove(expected / "removed");
     fs::remove_all(scratch);
     std::cout << "updated " << expected << "\n";
     return 0;
@@ -275,6 +294,17 @@ int main(int argc, char** argv) {
     if (input == inputs.end()) fail("unexpected file " + name);
     else if (input->second != bytes) fail("input file " + name + " was changed");
   }
+  std::vector<std::string> removedLines;
+  if (fs::exists(expected / "removed")) removedLines = readLines(expected / "removed");
+  const std::set<std::string> removed(removedLines.begin(), removedLines.end());
+  for (const auto& [name, bytes] : inputs) {
+    const bool gone = !after.count(name);
+    if (gone && !removed.count(name)) fail("input file " + name + " was removed");
+    if (!gone && removed.count(name)) fail("input file " + name + " should have been removed");
+  }
+
+  for (const auto& folder : emptyFolders(workDir))
+    if (!inputFolders.count(folder)) fail("the run left an empty folder " + folder);
 
   if (failures == 0) fs::remove_all(scratch);
   else std::cerr << "working directory kept in " << workDir << "\n";
