@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Packs the six Windows programs of BUILD/bin with the example catalogues, the demo report and
-# magnitudes, the IMO excerpt and README.txt (CRLF line ends) into BUILD/meteor-tools-windows.zip.
+# magnitudes, the IMO excerpt and README.txt into BUILD/meteor-tools-windows.zip.  Every text file
+# gets CR LF line ends, so that Notepad of any Windows shows its lines.
 #   package.sh BUILD
 set -euo pipefail
 build=$1
@@ -15,7 +16,11 @@ for program in showerid magdist showerchart popindex zhr radiantmap; do cp "$bui
 cp "$root"/examples/{roje.tab,roje.kor,report.txt,magnitudes.txt} "$stage/examples/"
 cp "$root"/examples/imo-working-list/* "$stage/examples/imo-working-list/"
 cp "$root"/examples/imo-excerpt/* "$stage/examples/imo-excerpt/"
-sed 's/$/\r/' "$here/README.txt" > "$stage/README.txt"
+cp "$here/README.txt" "$stage/README.txt"
+# CR LF for every line of every text file (a line that has one keeps it).
+find "$stage" -type f ! -name '*.exe' -print0 | while IFS= read -r -d '' text; do
+  sed -i 's/\r$//; s/$/\r/' "$text"
+done
 
 # The same zip from the same commit: every entry with the commit's time (SOURCE_DATE_EPOCH when
 # set; zip keeps local time, so the clock is UTC), fixed permissions, no extra fields, no folder

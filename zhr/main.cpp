@@ -259,9 +259,11 @@ int main(int argc, char** argv) {
                  "and return, into FILE as CSV")
       ->type_name("FILE");
   app.add_option("--exclude-observer", options.excludedObservers,
-                 "Leave out this observer's rate and magnitude rows (User ID; repeatable)")
+                 "Leave out this observer's rate and magnitude rows (User ID); repeat it for more "
+                 "(--exclude-observer 5101 --exclude-observer 5102)")
       ->type_name("ID")
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   if (const std::optional<int> status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
     return *status;

@@ -1,4 +1,9 @@
+// The Poisson maximum-likelihood fit of Jenniskens' profile (Astron. Astrophys. 287, 990, 1994)
+// over a return's periods.  Solar longitudes in degrees, measured here on an axis of the
+// return's own (u = L - L of the first period, within +-180), Z in meteors per hour, B in powers
+// of ten per degree; the log-likelihood is sum (n ln mu - mu), mu = T * ZHR(L), T in hours.
 #include "zhr/rates/activity_fit.hpp"
+#include "common/sphere/sphere.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,15 +16,9 @@ namespace {
 constexpr double ln10 = 2.302585092994045684;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-double reduced(double degrees) {
-  double x = std::fmod(degrees, 360.0);
-  if (x < 0.0) x += 360.0;
-  if (x >= 360.0) x -= 360.0;
-  return x;
-}
 
 // A difference of solar longitudes brought within -180..180 degrees.
-double within180(double degrees) { return reduced(degrees + 180.0) - 180.0; }
+double within180(double degrees) { return sphere::reducedDegrees(degrees + 180.0) - 180.0; }
 
 // The periods on an axis of their own: u = L - reference within +-180 degrees, so that a
 // return across 0 degrees runs on.
@@ -27,7 +26,12 @@ struct AxisPeriod {
   double u = 0.0;
   double meteors = 0.0;
   double correctedTime = 0.0;
+  double logTime = 0.0;  // ln T, worked out once
 };
+
+AxisPeriod onAxis(const FitPeriod& p, double reference) {
+  return {within180(p.solarLongitude - reference), p.meteors, p.correctedTime, std::log(p.correctedTime)};
+}
 
 // A component on that axis: at u, Z * 10^(-B (distance)).
 struct Component {
@@ -107,9 +111,10 @@ double regressionValue(std::span<const AxisPeriod> periods, double u0, const std
   for (const AxisPeriod& p : periods) {
     const double d = p.u - u0;
     const double eta = beta[0] - ln10 * (d >= 0.0 ? beta[1] * d : -beta[2] * d);
-    const double mu = p.correctedTime * std::exp(eta);
+    const double logMu = p.logTime + eta;
+    const double mu = std::exp(logMu);
     if (!std::isfinite(mu)) return infinity;
-    sum += mu - p.meteors * (std::log(p.correctedTime) + eta);
+    sum += mu - p.meteors * logMu;
   }
   return sum;
 }
@@ -127,7 +132,7 @@ void solveRegression(std::span<const AxisPeriod> periods, double u0, Regression&
     for (const AxisPeriod& p : periods) {
       const double d = p.u - u0;
       const std::array<double, 3> x{1.0, d >= 0.0 ? -ln10 * d : 0.0, d < 0.0 ? ln10 * d : 0.0};
-      const double mu = p.correctedTime * std::exp(fit.beta[0] + fit.beta[1] * x[1] + fit.beta[2] * x[2]);
+      const double mu = std::exp(p.logTime + fit.beta[0] + fit.beta[1] * x[1] + fit.beta[2] * x[2]);
       for (std::size_t i = 0; i < 3; ++i) {
         gradient[i] += (mu - p.meteors) * x[i];
         for (std::size_t j = 0; j < 3; ++j) hessian[i][j] += mu * x[i] * x[j];
@@ -467,7 +472,7 @@ double profiledNegativeLogLikelihood(std::span<const FitPeriod> periods, double 
   std::vector<AxisPeriod> axis;
   double meteors = 0.0, time = 0.0;
   for (const FitPeriod& p : periods) {
-    axis.push_back({within180(p.solarLongitude - lambdaMax), p.meteors, p.correctedTime});
+    axis.push_back(onAxis(p, lambdaMax));
     meteors += p.meteors;
     time += p.correctedTime;
   }
@@ -492,7 +497,7 @@ ProfileFit fitProfile(std::span<const FitPeriod> periods, int components) {
   std::vector<AxisPeriod> axis;
   axis.reserve(periods.size());
   for (const FitPeriod& p : periods)
-    axis.push_back({within180(p.solarLongitude - reference), p.meteors, p.correctedTime});
+    axis.push_back(onAxis(p, reference));
   const Search search = components == 2 ? fitTwoComponents(axis) : fitOneComponent(axis);
   fit.evaluations = search.evaluations;
   // A maximum at the end of the periods, then a slope outside its limits, say more than a
@@ -527,7 +532,7 @@ ProfileFit fitProfile(std::span<const FitPeriod> periods, int components) {
   for (std::size_t k = 0; k < search.components.size(); ++k) {
     const Component& c = search.components[k];
     ProfileComponent out;
-    out.lambdaMax = reduced(reference + c.u);
+    out.lambdaMax = sphere::reducedDegrees(reference + c.u);
     out.zhrMax = c.zhr;
     out.bPlus = c.bPlus;
     out.bMinus = c.bMinus;

@@ -1,9 +1,13 @@
+// The profiles of the chosen showers: per return the r used (given or fitted), its bins and,
+// with --fit, the fitted profile with the time of each maximum (UTC seconds from 2000-01-01)
+// and every observer's meteors against it (expected = sum of T * ZHR(L), T in hours).
 #include "zhr/rates/profiles.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "zhr/rates/period_geometry.hpp"
+#include "common/sphere/sphere.hpp"
 
 namespace zhr {
 namespace {
@@ -60,11 +64,7 @@ ReturnFit fitReturn(std::span<const Period* const> periods, const Observations& 
 
 bool FitSettings::holds(double longitude) const {
   if (!ranged) return true;
-  const auto past = [](double degrees) {
-    double x = std::fmod(degrees, 360.0);
-    return x < 0.0 ? x + 360.0 : x;
-  };
-  return past(longitude - from) <= past(to - from);
+  return sphere::reducedDegrees(longitude - from) <= sphere::reducedDegrees(to - from);
 }
 
 double ObserverRatio::ratioError() const {
