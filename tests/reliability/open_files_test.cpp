@@ -1,6 +1,7 @@
 // The number of files open at once must not grow with the nights: radiantmap and showerchart
-// write every chart whole and close it before the next, and rename them all at the end.  Run
-// under a limit of 20 open files, a report of 60 nights must still give every file.
+// write every chart whole and close it before the next (showerchart one per drawing thread, at
+// most 16), and rename them all at the end.  Run under a limit of 40 open files, a report of
+// 60 nights must still give every file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int nights = 60;
-constexpr rlim_t openFileLimit = 20;
+constexpr rlim_t openFileLimit = 40;
 
 std::string reportOfManyNights() {
   std::string report;
@@ -59,7 +60,7 @@ int runWithFewOpenFiles(const char* program, const std::vector<std::string>& arg
   return WEXITSTATUS(status);
 }
 
-TEST(OpenFiles, RadiantmapWritesSixtyNightsUnderTwentyOpenFiles) {
+TEST(OpenFiles, RadiantmapWritesSixtyNightsUnderFortyOpenFiles) {
   ScratchFolder scratch("open_files_radiantmap");
   copyCatalogue(scratch.path());
   writeFile(scratch / "report.txt", reportOfManyNights());
@@ -77,7 +78,7 @@ TEST(OpenFiles, RadiantmapWritesSixtyNightsUnderTwentyOpenFiles) {
   EXPECT_EQ(files, nights + 4);  // the night maps, map-all.svg, the CSV, the page, the list
 }
 
-TEST(OpenFiles, ShowerchartWritesSixtyNightsUnderTwentyOpenFiles) {
+TEST(OpenFiles, ShowerchartWritesSixtyNightsUnderFortyOpenFiles) {
   ScratchFolder scratch("open_files_showerchart");
   copyCatalogue(scratch.path());
   writeFile(scratch / "report.txt", reportOfManyNights());
