@@ -17,6 +17,7 @@
 #include "zhr/rates/periods.hpp"
 #include "zhr/output/reports.hpp"
 #include "zhr/input/utc_time.hpp"
+#include "common/sphere/sphere.hpp"
 
 namespace zhr {
 namespace {
@@ -41,11 +42,6 @@ using meteor_output::softInkColour;
 constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-double reduced(double degrees) {
-  double x = std::fmod(degrees, 360.0);
-  if (x < 0.0) x += 360.0;
-  return x;
-}
 
 // A step of 1, 2 or 5 times a power of ten that cuts `span` into at most `mostTicks` parts.
 double niceStep(double span) {
@@ -74,7 +70,7 @@ struct Axes {
   double observersTop = 1.0;
 
   double along(double longitude) const {
-    double d = reduced(longitude - origin + 180.0) - 180.0;
+    double d = sphere::reducedDegrees(longitude - origin + 180.0) - 180.0;
     return d;
   }
   double x(double fromOrigin) const {
@@ -145,7 +141,7 @@ void drawLongitudeAxis(std::string& out, const Axes& axes) {
     line(out, x, plotTop, x, plotBottom, gridColour, 1);
     line(out, x, plotBottom, x, plotBottom + 6, inkColour, 1);
     text(out, x, plotBottom + 22, "middle", inkColour, 13,
-         meteor_output::fixedText(reduced(axes.origin + at), decimals));
+         meteor_output::fixedText(sphere::reducedDegrees(axes.origin + at), decimals));
   }
   text(out, (plotLeft + plotRight) / 2, plotBottom + 48, "middle", inkColour, 14,
        "solar longitude (J2000.0), degrees");
@@ -328,7 +324,7 @@ void appendCurve(std::string& out, const Axes& axes, Zhr zhrAt) {
   constexpr int samples = 400;
   for (int i = 0; i <= samples; ++i) {
     const double at = axes.low + (axes.high - axes.low) * i / samples;
-    const double zhr = std::min(zhrAt(reduced(axes.origin + at)), axes.zhrTop);
+    const double zhr = std::min(zhrAt(sphere::reducedDegrees(axes.origin + at)), axes.zhrTop);
     if (i > 0) out += ' ';
     appendSvgNumber(out, axes.x(at));
     out += ',';

@@ -3,6 +3,7 @@
 // return's own (u = L - L of the first period, within +-180), Z in meteors per hour, B in powers
 // of ten per degree; the log-likelihood is sum (n ln mu - mu), mu = T * ZHR(L), T in hours.
 #include "zhr/rates/activity_fit.hpp"
+#include "common/sphere/sphere.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,15 +16,9 @@ namespace {
 constexpr double ln10 = 2.302585092994045684;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-double reduced(double degrees) {
-  double x = std::fmod(degrees, 360.0);
-  if (x < 0.0) x += 360.0;
-  if (x >= 360.0) x -= 360.0;
-  return x;
-}
 
 // A difference of solar longitudes brought within -180..180 degrees.
-double within180(double degrees) { return reduced(degrees + 180.0) - 180.0; }
+double within180(double degrees) { return sphere::reducedDegrees(degrees + 180.0) - 180.0; }
 
 // The periods on an axis of their own: u = L - reference within +-180 degrees, so that a
 // return across 0 degrees runs on.
@@ -537,7 +532,7 @@ ProfileFit fitProfile(std::span<const FitPeriod> periods, int components) {
   for (std::size_t k = 0; k < search.components.size(); ++k) {
     const Component& c = search.components[k];
     ProfileComponent out;
-    out.lambdaMax = reduced(reference + c.u);
+    out.lambdaMax = sphere::reducedDegrees(reference + c.u);
     out.zhrMax = c.zhr;
     out.bPlus = c.bPlus;
     out.bMinus = c.bMinus;
