@@ -58,7 +58,8 @@ MapSums newMapSums(const SkyGrid& grid, const MapSettings& settings, std::size_t
 void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
                     std::span<const MappedMeteor> meteors, std::int32_t first, std::int32_t end,
                     std::int32_t velocityIndex, std::span<const std::pair<double, double>> shifts,
-                    MapSums& sums) {
+                    MapSums& sums,
+                    const std::function<void(std::int32_t meteorsDone)>& meteorsDone) {
   if (end <= first) return;
   const double velocity = settings.velocities[static_cast<std::size_t>(velocityIndex)];
   const unsigned threads = std::max(1u, settings.threads);
@@ -121,6 +122,7 @@ void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
         findCells(next, batchStart(next) + static_cast<std::int32_t>(item - blocks), worker);
       }
     });
+    if (meteorsDone) meteorsDone(batchEnd(batch) - first);
   }
 }
 
