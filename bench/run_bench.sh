@@ -385,6 +385,7 @@ if [ -x "$zhr" ] && [ -x "$imo_generator" ]; then
   done
   zhr_10=$(time_zhr zhr_10y 3 "$inputs/imo_10y")
   zhr_1=$(time_zhr zhr_1y 3 "$inputs/imo_1y")
+  zhr_10_fit=$(time_zhr zhr_10y_fit 3 "$inputs/imo_10y" --fit fit.csv --observers observers.csv)
   zhr_10_none=$(time_zhr zhr_10y_none 1 "$inputs/imo_10y" --shower NONE)
   zhr_1_none=$(time_zhr zhr_1y_none 1 "$inputs/imo_1y" --shower NONE)
   if [[ "$zhr_10" == failed* ]] || [[ "$zhr_1" == failed* ]] || [[ "$zhr_10_none" == failed* ]] ||
@@ -395,6 +396,18 @@ if [ -x "$zhr" ] && [ -x "$imo_generator" ]; then
     row "zhr, 10 years: 250,000 rate and 100,000 magnitude rows" \
         "$(calc "sprintf(\"%.3f s (1 year: %.3f s)\", $t_zhr, $(value_of seconds "$zhr_1"))")" "" \
         "under 2 s" "$(holds "$t_zhr < 2")"
+    # The fitted profile of every return and the observers against it, on the same rows.
+    if [[ "$zhr_10_fit" == failed* ]]; then
+      not_measured "zhr --fit --observers, 10 years: time added" "<= 1 s" "zhr --fit did not run through"
+    else
+      t_fit=$(value_of seconds "$zhr_10_fit")
+      fitted=$(($(wc -l < "$work/zhr_10y_fit/fit.csv") - 1))
+      tables=$(($(wc -l < "$work/zhr_10y_fit/observers.csv") - 1))
+      added=$(calc "$t_fit - $t_zhr")
+      row "zhr --fit --observers, 10 years: time added ($fitted returns fitted, $tables observer rows)" \
+          "$(calc "sprintf(\"%.3f s (%.3f s with, %.3f s without)\", $added, $t_fit, $t_zhr)")" "" \
+          "<= 1 s" "$(holds "$added <= 1")"
+    fi
     m1=$(value_of maxrss_kb "$zhr_1")
     m10=$(value_of maxrss_kb "$zhr_10")
     n1=$(value_of maxrss_kb "$zhr_1_none")

@@ -57,8 +57,14 @@ echo
 echo "================ zhr ... --shower PER --shower SDA --bin 0.25 --r SDA=2.5   (finer bins, r given for SDA)"
 "$build/zhr/zhr" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
   imo-excerpt/magnitude.csv --shower PER --shower SDA --bin 0.25 --r SDA=2.5 --svg zhr-charts-fine
+echo
+echo "================ zhr ... --shower PER --fit zhr-fit.csv --observers zhr-observers.csv --svg zhr-charts-fit   (the fitted profile, every observer against it)"
+"$build/zhr/zhr" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
+  imo-excerpt/magnitude.csv --shower PER --fit zhr-fit.csv --observers zhr-observers.csv --svg zhr-charts-fit
+show zhr-fit.csv
+show zhr-observers.csv
 echo "---------------- the charts of zhr, one per shower and return:"
-for chart in zhr-charts/*.svg zhr-charts-fine/*.svg; do echo "$demo/$chart"; done
+for chart in zhr-charts/*.svg zhr-charts-fine/*.svg zhr-charts-fit/*.svg; do echo "$demo/$chart"; done
 
 echo
 echo "================ radiantmap report.txt   (the radiants the plotted meteors show by themselves)"

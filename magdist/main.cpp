@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
   platform::Utf8Arguments arguments(argc, argv);
   record_io::setCommandLine(arguments.count(), arguments.values());
   const magdist::ColumnSettings columns = magdist::askColumnSettings();
-  record_io::stopRun(magdist::walkSections(columns));
+  const magdist::WalkEnd end = magdist::walkSections(columns);
+  record_io::stopRun(end.stopWord, end.outcome);
 }

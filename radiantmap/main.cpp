@@ -98,7 +98,7 @@ std::string consoleLines(const radiantmap::RadiantMap& map,
 int run(Options& options) {
   for (const std::string& report : options.reports)
     if (const std::string cause = platform::unreadableCause(report); !cause.empty())
-      return fileFault("cannot read " + report + ": " + cause);
+      return fileFault(meteor_cli::cannotRead(report, cause));
 
   const auto catalogue = std::make_unique<showerid::Catalogue>();
   if (const auto fault = showerid::readCatalogueIn(options.catalogueDir, *catalogue, std::cerr))
@@ -107,19 +107,18 @@ int run(Options& options) {
   radiantmap::MappedReport report;
   for (const std::string& path : options.reports) {
     if (!record_io::openExistingForReading(showerid::reportUnit, path))
-      return fileFault("cannot read " + path + ": " + std::strerror(errno));
+      return fileFault(meteor_cli::cannotRead(path, std::strerror(errno)));
     radiantmap::MapWalk walk(report);
     const showerid::EndKind end = showerid::walkReport(*catalogue, walk, walk);
     record_io::closeUnit(showerid::reportUnit);
     if (end == showerid::EndKind::Unreadable)
-      return fileFault("cannot read " + path + ": the report could not be read to its end");
+      return fileFault(meteor_cli::cannotRead(path, "the report could not be read to its end"));
     walk.finish();
   }
 
   // The output folder is made only once every input has been found usable.
+  if (const auto fault = meteor_cli::makeOutputFolder(options.outDir)) return fileFault(*fault);
   const fs::path outDir = platform::pathFromUtf8(options.outDir);
-  if (const std::string cause = platform::makeFolders(outDir); !cause.empty())
-    return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " + cause);
 
   const radiantmap::MapSettings& settings = options.settings;
   const radiantmap::MapChoice choice = options.maps == "nights" ? radiantmap::MapChoice::Nights
@@ -153,21 +152,26 @@ int run(Options& options) {
   };
   radiantmap::appendRadiantsHeader(text);
   for (const radiantmap::RadiantMap& map : maps) radiantmap::appendRadiantRows(text, map);
-  if (!addFile("radiants.csv")) return fileFault("cannot write " + outputs.back()->error());
+  if (!addFile("radiants.csv")) return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
   for (const radiantmap::RadiantMap& map : maps) {
     text.clear();
     radiantmap::writeRadiantChart(map, report, *grid, settings, text);
     if (!addFile(radiantmap::radiantChartFileName(map)))
-      return fileFault("cannot write " + outputs.back()->error());
+      return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
   }
   text.clear();
   radiantmap::writeIndexPage(maps, report, settings, text);
-  if (!addFile("index.html")) return fileFault("cannot write " + outputs.back()->error());
+  if (!addFile("index.html")) return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
   text = meteor_output::madeFilesText(programName, madeFiles);
   if (!addFile(std::string(madeFilesList)))
-    return fileFault("cannot write " + outputs.back()->error());
-  if (const std::string fault = meteor_output::replaceAll(outputs); !fault.empty())
-    return fileFault("cannot write " + fault);
+    return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
+  // No output may replace a report or the catalogue that the run read.
+  meteor_output::InputFiles inputs;
+  for (const std::string& path : options.reports) inputs.add(path);
+  for (const char* name : {"roje.tab", "roje.kor"})
+    inputs.add(platform::utf8FromPath(platform::pathFromUtf8(options.catalogueDir) / name));
+  if (const std::string fault = meteor_output::replaceAll(outputs, inputs); !fault.empty())
+    return fileFault(meteor_cli::cannotWrite(fault));
   const std::string staleLine =
       meteor_output::staleFilesLine(meteor_output::removeStaleFiles(outDir, earlierFiles, madeFiles));
 
@@ -184,21 +188,6 @@ int run(Options& options) {
   return 0;
 }
 
-// A check for CLI11: an empty text for a good value, else what is wrong with it.
-CLI::Validator rangeCheck(double lowest, double highest, bool lowestIncluded,
-                          std::string_view what) {
-  return CLI::Validator(
-      [=](std::string& value) -> std::string {
-        const auto numbers = meteor_cli::parseNumberListArgument(value);
-        if (!numbers || numbers->size() != 1) return "not a number: " + value;
-        const double x = numbers->front();
-        if ((lowestIncluded ? x < lowest : x <= lowest) || x > highest)
-          return std::string(what);
-        return {};
-      },
-      "", "");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,14 +200,10 @@ int main(int argc, char** argv) {
   const unsigned cores = std::thread::hardware_concurrency();
   settings.threads = cores == 0 ? 1 : cores;
 
-  const CLI::Validator notEmpty = meteor_cli::nonEmptyName();
-  app.add_option("-o,--out", options.outDir,
-                 "folder for radiants.csv, the maps and index.html (created when missing)")
-      ->capture_default_str()
-      ->check(notEmpty);
-  app.add_option("-c,--catalogue", options.catalogueDir,
-                 "folder of the shower catalogue roje.tab and roje.kor")
-      ->capture_default_str();
+  meteor_cli::addOutputFolderOption(
+      app, "-o,--out", options.outDir,
+      "folder for radiants.csv, the maps and index.html (created when missing)");
+  meteor_cli::addCatalogueOption(app, options.catalogueDir);
   app.add_option("--velocities", options.velocities,
                  "velocities to map, km/s as the catalogue gives them, separated by commas")
       ->capture_default_str()
@@ -236,14 +221,17 @@ int main(int argc, char** argv) {
   app.add_option("--direction-error", settings.weights.directionError,
                  "plotting error of a trail's direction, degrees")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 60.0, false, "the direction error must lie above 0 and at most 60"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 60.0,
+                                       "the direction error must lie above 0 and at most 60"));
   app.add_option("--speed-error", settings.weights.speedError,
                  "error of a speed estimate, of its natural logarithm")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 10.0, false, "the speed error must lie above 0 and at most 10"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 10.0,
+                                       "the speed error must lie above 0 and at most 10"));
   app.add_option("--peak-radius", settings.peakRadius, "radius of a radiant's area, degrees")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 45.0, false, "the peak radius must lie above 0 and at most 45"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 45.0,
+                                       "the peak radius must lie above 0 and at most 45"));
   app.add_option("--null-maps", settings.nullMaps, "number K of null maps, 1 to 9999")
       ->capture_default_str()
       ->check(CLI::Range(1, 9999).description(""))
@@ -251,7 +239,8 @@ int main(int argc, char** argv) {
   app.add_option("--seed", settings.seed, "seed of the null maps' turns")->capture_default_str();
   app.add_option("--alpha", settings.alpha, "largest p of a listed peak")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 1.0, false, "alpha must lie above 0 and at most 1"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 1.0,
+                                       "alpha must lie above 0 and at most 1"));
   app.add_option("--nside", settings.nside, "HEALPix resolution: 32, 64 or 128")
       ->capture_default_str()
       ->check(CLI::IsMember({32, 64, 128}).description(""))
@@ -276,7 +265,7 @@ int main(int argc, char** argv) {
   app.add_option("--threads", settings.threads, "threads, 1 to 1024 (default: all cores)")
       ->check(CLI::Range(1u, 1024u).description(""))
       ->type_name("N");
-  app.add_option("REPORT", options.reports, "observation reports")->required()->check(notEmpty);
+  app.add_option("REPORT", options.reports, "observation reports")->required()->check(meteor_cli::nonEmptyName());
   meteor_cli::addVersionFlag(app);
   if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
     return *status;

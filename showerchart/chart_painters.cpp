@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "common/cli/command_line.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/parallel_for.hpp"
 #include "common/platform/threads.hpp"
@@ -68,7 +69,7 @@ void ChartPainters::draw(Slot& slot) {
   writeNightChart(slot.night, slot.svg);
   slot.chart = std::make_unique<meteor_output::ReplacedFile>(folder_ / slot.fileName);
   slot.chart->write(slot.svg);
-  if (!slot.chart->complete()) slot.fault = "cannot write " + slot.chart->error();
+  if (!slot.chart->complete()) slot.fault = meteor_cli::cannotWrite(slot.chart->error());
 }
 
 }  // namespace showerchart

@@ -59,10 +59,19 @@ struct Options {
   std::string catalogueDir = ".";
 };
 
+// The report and the catalogue: no output of the run may replace them.
+meteor_output::InputFiles inputFiles(const Options& options) {
+  meteor_output::InputFiles inputs;
+  inputs.add(options.report);
+  const fs::path folder = platform::pathFromUtf8(options.catalogueDir);
+  for (const char* name : {"roje.tab", "roje.kor"}) inputs.add(platform::utf8FromPath(folder / name));
+  return inputs;
+}
+
 int run(const Options& options) {
   const std::string& report = options.report;
   if (const std::string cause = platform::unreadableCause(report); !cause.empty())
-    return fileFault("cannot read " + report + ": " + cause);
+    return fileFault(meteor_cli::cannotRead(report, cause));
 
   // The catalogue, loaded with showerid's checks; its messages are shown only for a fault.
   const auto catalogue = std::make_unique<showerid::Catalogue>();
@@ -70,26 +79,24 @@ int run(const Options& options) {
     return fileFault(*fault);
 
   if (!record_io::openExistingForReading(showerid::reportUnit, report))
-    return fileFault("cannot read " + report + ": " + std::strerror(errno));
+    return fileFault(meteor_cli::cannotRead(report, std::strerror(errno)));
 
   // The output folder is made only once every input has been found usable.
+  if (const auto fault = meteor_cli::makeOutputFolder(options.outDir)) return fileFault(*fault);
   const fs::path outDir = platform::pathFromUtf8(options.outDir);
-  if (const std::string cause = platform::makeFolders(outDir); !cause.empty())
-    return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " + cause);
 
   const std::vector<std::string> earlierFiles = meteor_output::readMadeFiles(outDir, madeFilesList);
   auto csv = std::make_unique<meteor_output::ReplacedFile>(outDir / "associations.csv");
   auto page = std::make_unique<meteor_output::ReplacedFile>(outDir / "index.html");
   for (const auto* file : {csv.get(), page.get()})
-    if (file->failed()) return fileFault("cannot write " + file->error());
+    if (file->failed()) return fileFault(meteor_cli::cannotWrite(file->error()));
 
   try {
     showerchart::ChartFiles charts(outDir, *page);
     showerchart::ChartWalk walk(*csv, charts);
     const showerid::EndKind end = showerid::walkReport(*catalogue, walk, walk);
     if (end == showerid::EndKind::Unreadable)
-      return fileFault("cannot read " + report +
-                       ": the report could not be read to its end");
+      return fileFault(meteor_cli::cannotRead(report, "the report could not be read to its end"));
     walk.finish();
     charts.finish(walk.totals());
     // Every file is completed before any replaces an older one: the charts, the table, the page
@@ -102,8 +109,9 @@ int run(const Options& options) {
     files.push_back(std::move(page));
     files.push_back(std::make_unique<meteor_output::ReplacedFile>(outDir / madeFilesList));
     files.back()->write(meteor_output::madeFilesText(programName, madeFiles));
-    if (const std::string fault = meteor_output::replaceAll(files); !fault.empty())
-      return fileFault("cannot write " + fault);
+    if (const std::string fault = meteor_output::replaceAll(files, inputFiles(options));
+        !fault.empty())
+      return fileFault(meteor_cli::cannotWrite(fault));
     const std::size_t removed = meteor_output::removeStaleFiles(outDir, earlierFiles, madeFiles);
     if (removed > 0)
       std::cout << meteor_output::staleFilesLine(removed) << " from "
@@ -123,15 +131,13 @@ int main(int argc, char** argv) {
                "meteor's outcome to associations.csv.",
                std::string(programName)};
   Options options;
-  const CLI::Validator notEmpty = meteor_cli::nonEmptyName();
-  app.add_option("-o,--out", options.outDir,
-                 "folder for associations.csv, the charts and index.html (created when missing)")
-      ->capture_default_str()
-      ->check(notEmpty);
-  app.add_option("-c,--catalogue", options.catalogueDir,
-                 "folder of the shower catalogue roje.tab and roje.kor")
-      ->capture_default_str();
-  app.add_option("REPORT", options.report, "the observation report")->required()->check(notEmpty);
+  meteor_cli::addOutputFolderOption(
+      app, "-o,--out", options.outDir,
+      "folder for associations.csv, the charts and index.html (created when missing)");
+  meteor_cli::addCatalogueOption(app, options.catalogueDir);
+  app.add_option("REPORT", options.report, "the observation report")
+      ->required()
+      ->check(meteor_cli::nonEmptyName());
   meteor_cli::addVersionFlag(app);
   if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values())) return *status;
   return run(options);

@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
   showerid::loadCatalogue(catalogue);
 
   const showerid::EndKind end = showerid::processReport(catalogue);
-  record_io::stopRun(end == showerid::EndKind::Complete ? "Fin" : "Err");
+  if (end == showerid::EndKind::Complete) record_io::stopRun("Fin");
+  record_io::stopRun("Err", record_io::RunOutcome::Failed);
 }

@@ -249,4 +249,31 @@ std::string unreadableCause(const std::string& utf8Name) {
   return folder ? std::strerror(EISDIR) : std::string();
 }
 
+std::string readInBlocks(const std::string& utf8Name,
+                         const std::function<bool(std::string_view block)>& consume) {
+  const int descriptor = openFile(utf8Name.c_str(), FileAccess::Read);
+  if (descriptor < 0) return std::strerror(errno);
+  std::vector<char> block(1 << 16);
+  std::string cause;
+  for (;;) {
+    const auto got = ::read(descriptor, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      cause = std::strerror(errno);
+      break;
+    }
+    if (got == 0 || !consume(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
+  }
+  ::close(descriptor);
+  return cause;
+}
+
+std::string readWholeFile(const std::string& utf8Name, std::string& text) {
+  text.clear();
+  return readInBlocks(utf8Name, [&text](std::string_view block) {
+    text.append(block);
+    return true;
+  });
+}
+
 }  // namespace platform

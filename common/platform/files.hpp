@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -44,6 +46,16 @@ void removeMadeFolders(const std::vector<std::filesystem::path>& made);
 // Empty when `utf8Name` names a file that can be opened for reading and is not a folder; else
 // the cause, as strerror words it.  A program checks its inputs so before it makes anything.
 std::string unreadableCause(const std::string& utf8Name);
+
+// Reads the file `utf8Name` from its start in blocks of up to 64 KiB, handing each to `consume`
+// until the end or until `consume` returns false.  Empty when that worked; else the cause, as
+// strerror words it (a folder gives "Is a directory").
+std::string readInBlocks(const std::string& utf8Name,
+                         const std::function<bool(std::string_view block)>& consume);
+
+// The whole file `utf8Name` into `text`.  Empty when it was read; else the cause, as
+// readInBlocks gives it.
+std::string readWholeFile(const std::string& utf8Name, std::string& text);
 
 // Creates a new file named `prefix` followed by a unique ending, with the permissions an
 // ordinary new file gets; its name goes to `name`.  The descriptor, or -1 with errno set.

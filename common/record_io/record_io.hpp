@@ -167,25 +167,30 @@ void writeMessage(std::initializer_list<std::string_view> texts);
 // formatted console record, is not shown).
 void writePrompt(std::string_view text);
 
-// Ends the open console line, shows the stop word on a line of its own, completes and closes
-// every file, and ends the program with exit status 0.
-[[noreturn]] void stopRun(std::string_view word);
+// Whether the stop word tells of a complete run or of a failed one.
+enum class RunOutcome { Complete, Failed };
+
+// Ends the open console line, shows the stop word on a line of its own, completes every file
+// and puts it in place, and ends the program: with exit status 0 after a complete run, 1 after a
+// failed one, so that a script can tell them apart.
+[[noreturn]] void stopRun(std::string_view word, RunOutcome outcome = RunOutcome::Complete);
 
 // Hands the command-line arguments to the unit table; the argument counter starts at 1.
 // argv[0] names the program in messages on the standard error stream.
 void setCommandLine(int argc, char** argv);
 
-// Opens a unit on a file named by the program itself, for reading only.  A file that does not
-// exist is created empty and then read.  False when the file cannot be opened.
+// Opens a unit on an existing file named by the program itself, for reading only.  A file that
+// does not exist is not created.  False, with errno telling why, when the file cannot be opened.
 bool openForReading(int unit, std::string_view fileName);
 
-// Opens a unit on an existing file, for reading only, by its whole path (a path of any length;
-// only the unit's name in messages is cut to the usual length).  A file that does not exist is
-// not created.  False, with errno telling why, when the file cannot be opened.
+// The same by a path as given (blanks at its ends included).
 bool openExistingForReading(int unit, std::string_view path);
 
-// Closes a unit, completing a file being written; the unit is unbound afterwards.  False when
-// closing fails.
+// One line "<program>: <text>" on the standard error stream, after what the console shows.
+void reportOnErrorStream(std::string_view text);
+
+// Closes a unit; a file being written is completed and put in place (a fault there ends the run).
+// The unit is unbound afterwards.  False when closing a file being read fails.
 bool closeUnit(int unit);
 
 }  // namespace record_io

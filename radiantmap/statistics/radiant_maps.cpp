@@ -7,6 +7,7 @@
 
 #include "radiantmap/statistics/map_scores.hpp"
 #include "radiantmap/statistics/meteor_votes.hpp"
+#include "common/sphere/sphere.hpp"
 
 namespace radiantmap {
 
@@ -82,8 +83,7 @@ double medianSolarLongitude(const std::vector<MappedMeteor>& meteors, std::int32
   const std::size_t n = longitudes.size();
   const double median =
       n % 2 == 1 ? longitudes[n / 2] : (longitudes[n / 2 - 1] + longitudes[n / 2]) / 2.0;
-  const double reduced = std::fmod(median, 360.0);
-  return reduced < 0.0 ? reduced + 360.0 : reduced;
+  return sphere::reducedDegrees(median);
 }
 
 std::vector<RadiantMap> plannedMaps(const MappedReport& report, MapChoice choice) {

@@ -32,7 +32,7 @@ const showerid::Catalogue& workingList() {
   static const std::unique_ptr<showerid::Catalogue> catalogue = [] {
     auto loaded = std::make_unique<showerid::Catalogue>();
     showerid::CatalogueFiles files;
-    files.createMissing = false;
+    files.missingAsEmpty = false;
     files.showerFile = METEOR_SOURCE_DIR "/examples/imo-working-list/roje.tab";
     files.correctionFile = METEOR_SOURCE_DIR "/examples/imo-working-list/roje.kor";
     NoMessages messages;

@@ -9,7 +9,8 @@
 //   uses             optional: files or folders of the repository (paths from its root, one per
 //                    line) copied into the working directory first; a folder gives its contents
 //   input/           optional: files (and folders) copied into the working directory
-//   expected/stdout  the console output
+//   expected/stdout  the console output; "<working folder>" in it and in expected/stderr stands
+//                    for the absolute path of the folder the program runs in (Wine: "Z:" first)
 //   expected/stderr  optional: the standard error stream (absent: it must stay empty)
 //   expected/status  the exit status
 //   expected/files/  every file the working directory holds after the run apart from the
@@ -117,6 +118,15 @@ struct RunResult {
   std::string stdoutBytes;
   std::string stderrBytes;
 };
+
+// Every occurrence of `path` in `bytes` becomes the placeholder "<working folder>".
+std::string withWorkingFolderPlaceholder(std::string bytes, const std::string& path) {
+  static const std::string placeholder = "<working folder>";
+  for (std::size_t at = bytes.find(path); at != std::string::npos;
+       at = bytes.find(path, at + placeholder.size()))
+    bytes.replace(at, path.size(), placeholder);
+  return bytes;
+}
 
 // The console's line ends as Linux writes them: every CR LF becomes LF.
 std::string withLinuxLineEnds(const std::string& bytes) {
@@ -239,6 +249,10 @@ int main(int argc, char** argv) {
     run.stdoutBytes = withLinuxLineEnds(run.stdoutBytes);
     run.stderrBytes = withLinuxLineEnds(run.stderrBytes);
   }
+  // A Windows program under Wine sees the folder on drive Z:.
+  const std::string folderSeen = (launcher.empty() ? "" : "Z:") + workDir.string();
+  run.stdoutBytes = withWorkingFolderPlaceholder(run.stdoutBytes, folderSeen);
+  run.stderrBytes = withWorkingFolderPlaceholder(run.stderrBytes, folderSeen);
   auto after = snapshot(workDir);
 
   const fs::path expected = caseDir / "expected";

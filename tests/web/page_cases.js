@@ -110,6 +110,11 @@ async function runCase(page, caseDir, root) {
   const inputs = caseInputs(caseDir, root);
   const result = await driver.runInPage(page, program, args, inputs, stdinBytes.toString('utf8'));
 
+  // "<working folder>" of the expected streams stands for the folder the program runs in.
+  // The page runs every program in its folder "/work" (web/shell/meteor_tools.js).
+  const placeholder = (text) => text.replace(/\/work(?=["/])/g, '<working folder>');
+  result.stdout = placeholder(result.stdout);
+  result.stderr = placeholder(result.stderr);
   const expected = path.join(caseDir, 'expected');
   const expectedStatus = fs.readFileSync(path.join(expected, 'status'), 'utf8').trim();
   if (String(result.status) !== expectedStatus) fail(`exit status ${result.status}, expected ${expectedStatus}`);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/platform/decimal_conversion.hpp"
+#include "common/cli/command_line.hpp"
 #include "common/platform/files.hpp"
 #include "zhr/input/utc_time.hpp"
 
@@ -266,24 +267,12 @@ std::optional<std::string> readImoText(std::string_view text, const ShowerChoice
 
 std::optional<std::string> readImoFile(const std::string& path, const ShowerChoice& choice,
                                        Observations& observations, FileKind& kind) {
-  const int descriptor = platform::openFile(path.c_str(), platform::FileAccess::Read);
-  if (descriptor < 0) return std::string("cannot be read: ") + std::strerror(errno);
   ImoFileReader reader(observations, choice);
   // Read in blocks; a line is handed over once its end is in the buffer, so only one block
   // (and one line running over its end) is held at a time.
-  std::vector<char> block(1 << 16);
   std::string carried;
   bool open = true;
-  while (open) {
-    const ssize_t got = ::read(descriptor, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const std::string cause = std::strerror(errno);
-      ::close(descriptor);
-      return "cannot be read: " + cause;
-    }
-    if (got == 0) break;
-    std::string_view chunk(block.data(), static_cast<std::size_t>(got));
+  const std::string cause = platform::readInBlocks(path, [&](std::string_view chunk) {
     while (open) {
       const std::size_t end = chunk.find('\n');
       if (end == std::string_view::npos) {
@@ -299,10 +288,12 @@ std::optional<std::string> readImoFile(const std::string& path, const ShowerChoi
       }
       chunk.remove_prefix(end + 1);
     }
-  }
-  ::close(descriptor);
+    return open;
+  });
+  if (!cause.empty()) return meteor_cli::cannotRead(path, cause);
   if (open && !carried.empty()) reader.line(carried);
-  return finished(reader, kind);
+  if (std::optional<std::string> fault = finished(reader, kind)) return path + ": " + *fault;
+  return std::nullopt;
 }
 
 }  // namespace zhr

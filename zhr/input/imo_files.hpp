@@ -62,8 +62,8 @@ class ImoFileReader {
   std::string fault_;
 };
 
-// Reads a whole file.  The cause when it cannot be read, is none of the three kinds or lacks a
-// column; otherwise no value and `kind` set.
+// Reads a whole file.  The fault when it cannot be read ("cannot read PATH: CAUSE"), is none of
+// the three kinds or lacks a column ("PATH: CAUSE"); otherwise no value and `kind` set.
 std::optional<std::string> readImoFile(const std::string& path, const ShowerChoice& choice,
                                        Observations& observations, FileKind& kind);
 

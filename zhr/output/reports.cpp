@@ -1,3 +1,5 @@
+// The console report and the CSV tables (RFC 4180, UTF-8, LF): numbers with fixed decimals,
+// correctly rounded (common/output), times UTC to the minute "YYYY-MM-DD HH:MM".
 #include "zhr/output/reports.hpp"
 
 #include <cstdio>

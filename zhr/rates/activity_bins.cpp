@@ -1,3 +1,7 @@
+// The bins of a return: each period's L placed on the grid of bin starts (every S degrees from
+// --bin-start), its Teff / C summed with its meteors; a bin short of meteors widened about its
+// centre by whole widths.  L and the bin limits in degrees (0 <= L < 360), Teff and T in hours,
+// ZHR in meteors per hour: ZHR = (N + 0.5) / T, the combined estimate of the IMO's handbook.
 #include "zhr/rates/activity_bins.hpp"
 
 #include <algorithm>
@@ -9,14 +13,6 @@ namespace zhr {
 namespace {
 
 constexpr double fullCircle = 360.0;
-
-// `degrees` brought into 0 <= x < 360.
-double reduced(double degrees) {
-  double x = std::fmod(degrees, fullCircle);
-  if (x < 0.0) x += fullCircle;
-  if (x >= fullCircle) x -= fullCircle;
-  return x;
-}
 
 struct BinnedPeriod {
   std::int32_t bin = 0;
@@ -72,7 +68,7 @@ ActivityBin binOf(std::span<const BinnedPeriod> members, double binStart, double
   std::sort(observers.begin(), observers.end());
   bin.observers = static_cast<std::int32_t>(
       std::unique(observers.begin(), observers.end()) - observers.begin());
-  bin.solarLongitude = reduced(bin.binStart + offsetSum / bin.correctedTime);
+  bin.solarLongitude = sphere::reducedDegrees(bin.binStart + offsetSum / bin.correctedTime);
   bin.time = timeOrigin + timeSum / bin.correctedTime;
   bin.zhr = (bin.meteors + 0.5) / bin.correctedTime;
   bin.zhrError = std::sqrt(bin.meteors + 0.5) / bin.correctedTime;
@@ -87,7 +83,7 @@ class PeriodsAround {
                 double start) {
     sorted_.reserve(periods.size());
     for (const Period* period : periods)
-      sorted_.push_back({0, reduced(period->solarLongitude - start), period});
+      sorted_.push_back({0, sphere::reducedDegrees(period->solarLongitude - start), period});
     std::sort(sorted_.begin(), sorted_.end(),
               [](const BinnedPeriod& a, const BinnedPeriod& b) { return a.offset < b.offset; });
     meteorsBefore_.reserve(sorted_.size() + 1);
@@ -109,11 +105,11 @@ class PeriodsAround {
   // The periods of that window, each with its offset from the window's start.
   void collect(double from, double width, std::vector<BinnedPeriod>& out) const {
     out.clear();
-    const double low = reduced(from);
+    const double low = sphere::reducedDegrees(from);
     forRanges(from, width, [&](std::size_t first, std::size_t last) {
       for (std::size_t i = first; i < last; ++i) {
         BinnedPeriod entry = sorted_[i];
-        entry.offset = std::min(std::max(0.0, reduced(entry.offset - low)), width);
+        entry.offset = std::min(std::max(0.0, sphere::reducedDegrees(entry.offset - low)), width);
         out.push_back(entry);
       }
     });
@@ -123,7 +119,7 @@ class PeriodsAround {
   template <typename Range>
   void forRanges(double from, double width, Range range) const {
     if (width >= fullCircle) return range(0, sorted_.size());
-    const double low = reduced(from);
+    const double low = sphere::reducedDegrees(from);
     const double high = low + width;
     if (high <= fullCircle) return range(indexOf(low), indexOf(high));
     range(indexOf(low), sorted_.size());
@@ -147,13 +143,13 @@ std::vector<ActivityBin> activityBins(std::span<const Period* const> periods,
                                       double gamma, const BinGrid& grid) {
   const double step = grid.stepOrWidth();
   const std::int32_t count = BinGrid::binCount(step).value_or(1);
-  const double start = reduced(grid.start);
+  const double start = sphere::reducedDegrees(grid.start);
   // Every period into each bin that holds it: the one it falls in on the grid of steps, and
   // those begun up to a width before it.
   std::vector<BinnedPeriod> binned;
   binned.reserve(periods.size());
   for (const Period* period : periods) {
-    const double fromStart = reduced(period->solarLongitude - start);
+    const double fromStart = sphere::reducedDegrees(period->solarLongitude - start);
     const std::int32_t bin =
         std::min(count - 1, static_cast<std::int32_t>(std::floor(fromStart / step)));
     binned.push_back({bin, std::max(0.0, fromStart - bin * step), period});
@@ -181,7 +177,7 @@ std::vector<ActivityBin> activityBins(std::span<const Period* const> periods,
     const double binFrom = binned[first].bin * step;
     first = last;
     if (!around || meteors >= grid.minMeteors) {
-      bins.push_back(binOf(members, reduced(start + binFrom), grid.width, observations,
+      bins.push_back(binOf(members, sphere::reducedDegrees(start + binFrom), grid.width, observations,
                            populationIndex, gamma, observers));
       continue;
     }
@@ -193,7 +189,7 @@ std::vector<ActivityBin> activityBins(std::span<const Period* const> periods,
       const double from = centre - width / 2.0;
       if (around->meteorsIn(from, width) < grid.minMeteors) continue;
       around->collect(from, width, widened);
-      ActivityBin bin = binOf(widened, reduced(start + from), width, observations,
+      ActivityBin bin = binOf(widened, sphere::reducedDegrees(start + from), width, observations,
                               populationIndex, gamma, observers);
       bin.widened = true;
       bins.push_back(bin);

@@ -1,4 +1,9 @@
+// The Poisson maximum-likelihood fit of Jenniskens' profile (Astron. Astrophys. 287, 990, 1994)
+// over a return's periods.  Solar longitudes in degrees, measured here on an axis of the
+// return's own (u = L - L of the first period, within +-180), Z in meteors per hour, B in powers
+// of ten per degree; the log-likelihood is sum (n ln mu - mu), mu = T * ZHR(L), T in hours.
 #include "zhr/rates/activity_fit.hpp"
+#include "common/sphere/sphere.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,15 +16,9 @@ namespace {
 constexpr double ln10 = 2.302585092994045684;
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-double reduced(double degrees) {
-  double x = std::fmod(degrees, 360.0);
-  if (x < 0.0) x += 360.0;
-  if (x >= 360.0) x -= 360.0;
-  return x;
-}
 
 // A difference of solar longitudes brought within -180..180 degrees.
-double within180(double degrees) { return reduced(degrees + 180.0) - 180.0; }
+double within180(double degrees) { return sphere::reducedDegrees(degrees + 180.0) - 180.0; }
 
 // The periods on an axis of their own: u = L - reference within +-180 degrees, so that a
 // return across 0 degrees runs on.
@@ -27,7 +26,12 @@ struct AxisPeriod {
   double u = 0.0;
   double meteors = 0.0;
   double correctedTime = 0.0;
+  double logTime = 0.0;  // ln T, worked out once
 };
+
+AxisPeriod onAxis(const FitPeriod& p, double reference) {
+  return {within180(p.solarLongitude - reference), p.meteors, p.correctedTime, std::log(p.correctedTime)};
+}
 
 // A component on that axis: at u, Z * 10^(-B (distance)).
 struct Component {
@@ -107,9 +111,10 @@ double regressionValue(std::span<const AxisPeriod> periods, double u0, const std
   for (const AxisPeriod& p : periods) {
     const double d = p.u - u0;
     const double eta = beta[0] - ln10 * (d >= 0.0 ? beta[1] * d : -beta[2] * d);
-    const double mu = p.correctedTime * std::exp(eta);
+    const double logMu = p.logTime + eta;
+    const double mu = std::exp(logMu);
     if (!std::isfinite(mu)) return infinity;
-    sum += mu - p.meteors * (std::log(p.correctedTime) + eta);
+    sum += mu - p.meteors * logMu;
   }
   return sum;
 }
@@ -127,7 +132,7 @@ void solveRegression(std::span<const AxisPeriod> periods, double u0, Regression&
     for (const AxisPeriod& p : periods) {
       const double d = p.u - u0;
       const std::array<double, 3> x{1.0, d >= 0.0 ? -ln10 * d : 0.0, d < 0.0 ? ln10 * d : 0.0};
-      const double mu = p.correctedTime * std::exp(fit.beta[0] + fit.beta[1] * x[1] + fit.beta[2] * x[2]);
+      const double mu = std::exp(p.logTime + fit.beta[0] + fit.beta[1] * x[1] + fit.beta[2] * x[2]);
       for (std::size_t i = 0; i < 3; ++i) {
         gradient[i] += (mu - p.meteors) * x[i];
         for (std::size_t j = 0; j < 3; ++j) hessian[i][j] += mu * x[i] * x[j];
@@ -246,39 +251,26 @@ std::array<Component, 2> componentsOf(const Point& x) {
           Component{x[4], std::exp(x[5]), std::exp(x[6]), std::exp(x[7])}};
 }
 
-Search fitTwoComponents(std::span<const AxisPeriod> periods) {
-  Search search = fitOneComponent(periods);
-  if (search.components.empty()) return search;
-  const Component one = search.components.front();
-  search.failure = FitFailure::None;
-  search.components.clear();
-  // A narrow peak and a broad background about the one component's maximum.
-  Point best{one.u, std::log(0.7 * one.zhr), std::log(2.0 * one.bPlus), std::log(2.0 * one.bMinus),
-             one.u, std::log(0.3 * one.zhr), std::log(0.3 * one.bPlus), std::log(0.3 * one.bMinus)};
-  for (std::size_t i : {2u, 3u, 6u, 7u})
-    if (!std::isfinite(best[i])) best[i] = std::log(0.1);
-  const auto value = [&](const Point& x) {
-    ++search.evaluations;
-    const std::array<Component, 2> c = componentsOf(x);
-    return negativeLogLikelihoodOn(periods, c);
+// A Nelder-Mead simplex from `best`, restarted about its best point until a restart gains less
+// than 1e-9; false when `budget` evaluations did not get it there.
+template <typename Value>
+bool simplexSearch(Point& best, double& bestValue, double lambdaStep, std::int32_t budget, Value value) {
+  std::int32_t used = 0;
+  const auto evaluate = [&](const Point& x) {
+    ++used;
+    return value(x);
   };
-  const double width = std::log10(2.0) * (1.0 / std::max(one.bPlus, lowestSlope) +
-                                          1.0 / std::max(one.bMinus, lowestSlope));
-  double bestValue = value(best);
-  constexpr std::int32_t budget = 40000;
-  bool settled = false;
-  while (search.evaluations < budget) {
-    // A simplex about the best point.
+  while (used < budget) {
     std::array<Point, twoParameters + 1> simplex;
     std::array<double, twoParameters + 1> values;
     simplex[0] = best;
     values[0] = bestValue;
     for (std::size_t i = 0; i < twoParameters; ++i) {
       simplex[i + 1] = best;
-      simplex[i + 1][i] += (i % 4 == 0) ? std::min(0.2 * width, 1.0) : 0.3;
-      values[i + 1] = value(simplex[i + 1]);
+      simplex[i + 1][i] += (i % 4 == 0) ? lambdaStep : 0.3;
+      values[i + 1] = evaluate(simplex[i + 1]);
     }
-    while (search.evaluations < budget) {
+    while (used < budget) {
       std::array<std::size_t, twoParameters + 1> order;
       for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
       std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
@@ -300,23 +292,18 @@ Search fitTwoComponents(std::span<const AxisPeriod> periods) {
         return x;
       };
       const Point reflected = along(-1.0);
-      const double fr = value(reflected);
+      const double fr = evaluate(reflected);
       if (fr < values[lowest]) {
         const Point expanded = along(-2.0);
-        const double fe = value(expanded);
-        if (fe < fr) {
-          simplex[highest] = expanded;
-          values[highest] = fe;
-        } else {
-          simplex[highest] = reflected;
-          values[highest] = fr;
-        }
+        const double fe = evaluate(expanded);
+        simplex[highest] = fe < fr ? expanded : reflected;
+        values[highest] = std::min(fe, fr);
       } else if (fr < values[second]) {
         simplex[highest] = reflected;
         values[highest] = fr;
       } else {
         const Point contracted = fr < values[highest] ? along(-0.5) : along(0.5);
-        const double fk = value(contracted);
+        const double fk = evaluate(contracted);
         if (fk < std::min(fr, values[highest])) {
           simplex[highest] = contracted;
           values[highest] = fk;
@@ -325,7 +312,7 @@ Search fitTwoComponents(std::span<const AxisPeriod> periods) {
             if (v == lowest) continue;
             for (std::size_t i = 0; i < twoParameters; ++i)
               simplex[v][i] = simplex[lowest][i] + 0.5 * (simplex[v][i] - simplex[lowest][i]);
-            values[v] = value(simplex[v]);
+            values[v] = evaluate(simplex[v]);
           }
         }
       }
@@ -338,12 +325,46 @@ Search fitTwoComponents(std::span<const AxisPeriod> periods) {
       best = simplex[lowest];
       bestValue = values[lowest];
     }
-    if (gain < 1e-9) {
-      settled = true;
-      break;
+    if (gain < 1e-9) return true;
+  }
+  return false;
+}
+
+Search fitTwoComponents(std::span<const AxisPeriod> periods) {
+  Search search = fitOneComponent(periods);
+  if (search.components.empty()) return search;
+  const Component one = search.components.front();
+  search.failure = FitFailure::None;
+  search.components.clear();
+  const auto value = [&](const Point& x) {
+    ++search.evaluations;
+    const std::array<Component, 2> c = componentsOf(x);
+    return negativeLogLikelihoodOn(periods, c);
+  };
+  const double bPlus = std::max(one.bPlus, 0.01), bMinus = std::max(one.bMinus, 0.01);
+  const double width = std::log10(2.0) * (1.0 / bPlus + 1.0 / bMinus);
+  const double lambdaStep = std::min(0.2 * width, 1.0);
+  // Starts: a narrow peak (2 or 5 times as steep) at places about the one component's maximum,
+  // over a broad background (a third as steep) at that maximum or half its width to either side.  Each searched a while, the
+  // best of them to the end.
+  Point best{};
+  double bestValue = infinity;
+  for (const double steeper : {2.0, 5.0}) {
+    for (int place = -2; place <= 2; ++place) {
+      for (int background = -1; background <= 1; ++background) {
+        Point start{one.u + place * 0.25 * width, std::log(0.6 * one.zhr), std::log(steeper * bPlus),
+                    std::log(steeper * bMinus), one.u + background * 0.5 * width,
+                    std::log(0.4 * one.zhr), std::log(bPlus / 3.0), std::log(bMinus / 3.0)};
+        double startValue = value(start);
+        simplexSearch(start, startValue, lambdaStep, 1500, value);
+        if (startValue < bestValue) {
+          best = start;
+          bestValue = startValue;
+        }
+      }
     }
   }
-  if (!settled) search.failure = FitFailure::NotConverged;
+  if (!simplexSearch(best, bestValue, lambdaStep, 40000, value)) search.failure = FitFailure::NotConverged;
   const std::array<Component, 2> found = componentsOf(best);
   search.components.assign(found.begin(), found.end());
   // Component 1: the narrower one, the larger B+ + B-.
@@ -447,6 +468,20 @@ double negativeLogLikelihood(std::span<const FitPeriod> periods,
   return sum;
 }
 
+double profiledNegativeLogLikelihood(std::span<const FitPeriod> periods, double lambdaMax) {
+  std::vector<AxisPeriod> axis;
+  double meteors = 0.0, time = 0.0;
+  for (const FitPeriod& p : periods) {
+    axis.push_back(onAxis(p, lambdaMax));
+    meteors += p.meteors;
+    time += p.correctedTime;
+  }
+  Regression fit;
+  fit.beta = {std::log(meteors / time), 0.2, 0.2};
+  solveRegression(axis, 0.0, fit);
+  return fit.value;
+}
+
 ProfileFit fitProfile(std::span<const FitPeriod> periods, int components) {
   ProfileFit fit;
   fit.periods = static_cast<std::int32_t>(periods.size());
@@ -462,10 +497,13 @@ ProfileFit fitProfile(std::span<const FitPeriod> periods, int components) {
   std::vector<AxisPeriod> axis;
   axis.reserve(periods.size());
   for (const FitPeriod& p : periods)
-    axis.push_back({within180(p.solarLongitude - reference), p.meteors, p.correctedTime});
+    axis.push_back(onAxis(p, reference));
   const Search search = components == 2 ? fitTwoComponents(axis) : fitOneComponent(axis);
   fit.evaluations = search.evaluations;
-  // A slope outside its limits says more than a search that did not settle there.
+  // A maximum at the end of the periods, then a slope outside its limits, say more than a
+  // search that did not settle there.
+  fit.failure = search.failure;
+  if (fit.failure == FitFailure::EdgeMaximum) return fit;
   for (const Component& c : search.components) {
     if (!(c.zhr > 0.0) || !(c.bPlus > lowestSlope && c.bPlus < highestSlope) ||
         !(c.bMinus > lowestSlope && c.bMinus < highestSlope)) {
@@ -494,7 +532,7 @@ ProfileFit fitProfile(std::span<const FitPeriod> periods, int components) {
   for (std::size_t k = 0; k < search.components.size(); ++k) {
     const Component& c = search.components[k];
     ProfileComponent out;
-    out.lambdaMax = reduced(reference + c.u);
+    out.lambdaMax = sphere::reducedDegrees(reference + c.u);
     out.zhrMax = c.zhr;
     out.bPlus = c.bPlus;
     out.bMinus = c.bMinus;

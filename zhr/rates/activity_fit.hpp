@@ -89,4 +89,8 @@ ProfileFit fitProfile(std::span<const FitPeriod> periods, int components);
 double negativeLogLikelihood(std::span<const FitPeriod> periods,
                              std::span<const ProfileComponent> components);
 
+// The least negative log-likelihood of one component with its maximum at `lambdaMax` (degrees),
+// Z, B+ and B- at their best for it: the profile likelihood of Lmax, for a likelihood grid.
+double profiledNegativeLogLikelihood(std::span<const FitPeriod> periods, double lambdaMax);
+
 }  // namespace zhr

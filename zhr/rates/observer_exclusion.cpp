@@ -1,3 +1,5 @@
+// --exclude-observer: the rows of the observers named leave the observations before any
+// selection, each counted by the reason "observer left out with --exclude-observer".
 #include "zhr/rates/observer_exclusion.hpp"
 
 #include <algorithm>

@@ -1,9 +1,15 @@
+// The profiles of the chosen showers: per return the r used (given or fitted), its bins and,
+// with --fit, the fitted profile with the time of each maximum (UTC seconds from 2000-01-01)
+// and every observer's meteors against it (expected = sum of T * ZHR(L), T in hours).
 #include "zhr/rates/profiles.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
+#include "common/platform/parallel_for.hpp"
 #include "zhr/rates/period_geometry.hpp"
+#include "common/sphere/sphere.hpp"
 
 namespace zhr {
 namespace {
@@ -60,11 +66,7 @@ ReturnFit fitReturn(std::span<const Period* const> periods, const Observations& 
 
 bool FitSettings::holds(double longitude) const {
   if (!ranged) return true;
-  const auto past = [](double degrees) {
-    double x = std::fmod(degrees, 360.0);
-    return x < 0.0 ? x + 360.0 : x;
-  };
-  return past(longitude - from) <= past(to - from);
+  return sphere::reducedDegrees(longitude - from) <= sphere::reducedDegrees(to - from);
 }
 
 double ObserverRatio::ratioError() const {
@@ -97,6 +99,13 @@ std::vector<ShowerProfile> profileShowers(const Observations& observations,
   std::map<ReturnKey, std::vector<RowUnderLimit>> magnitudeRows;
   bool magnitudesSorted = false;
 
+  struct FitJob {
+    std::size_t shower = 0;   // index into profiles
+    std::size_t profile = 0;  // index into its returns
+    const std::vector<const Period*>* periods = nullptr;
+    double populationIndex = 0.0;
+  };
+  std::vector<FitJob> fits;
   std::vector<ShowerProfile> profiles;
   for (const std::string& code : codes) {
     ShowerProfile profile;
@@ -129,13 +138,20 @@ std::vector<ShowerProfile> profileShowers(const Observations& observations,
         result.bins = activityBins(at->second, observations, result.populationIndex,
                                    settings.gamma, settings.grid);
         if (settings.fit.enabled)
-          result.fitted = fitReturn(at->second, observations, result.populationIndex,
-                                    settings.gamma, settings.fit);
+          fits.push_back({profiles.size(), profile.returns.size(), &at->second, result.populationIndex});
       }
       profile.returns.push_back(std::move(result));
     }
     profiles.push_back(std::move(profile));
   }
+  // The returns' fits on several threads: each is its own, written to its own return.
+  const unsigned threads =
+      static_cast<unsigned>(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8));
+  platform::parallelFor(static_cast<std::int64_t>(fits.size()), threads, [&](std::int64_t i, unsigned) {
+    const FitJob& job = fits[static_cast<std::size_t>(i)];
+    profiles[job.shower].returns[job.profile].fitted =
+        fitReturn(*job.periods, observations, job.populationIndex, settings.gamma, settings.fit);
+  });
   return profiles;
 }
 
