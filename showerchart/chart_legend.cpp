@@ -139,7 +139,7 @@ void appendLegend(std::string& out, const Night& night, skychart::PixelPoint top
   legend.heading("Meteors");
   std::string name;
   for (std::size_t i = 0; i < night.radiants.size(); ++i) {
-    const ChartRadiant& radiant = night.radiants[i];
+    const showerid::ChartedRadiant& radiant = night.radiants[i];
     name = "<tspan class=\"code\">";
     appendShortenedEscaped(name, radiant.code, codeCharacters);
     name += "</tspan> radius ";

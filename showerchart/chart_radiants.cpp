@@ -23,7 +23,7 @@ void appendCode(std::string& out, const skychart::SkyChartFrame& frame, skychart
   out += "</text>";
 }
 
-void appendRadiant(std::string& out, const skychart::SkyChartFrame& frame, const ChartRadiant& radiant,
+void appendRadiant(std::string& out, const skychart::SkyChartFrame& frame, const showerid::ChartedRadiant& radiant,
                    int index, std::vector<sphere::Vector3>& ring) {
   out += "<g class=\"radiant ";
   skychart::appendColourClass(out, index);

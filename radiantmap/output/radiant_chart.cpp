@@ -138,7 +138,7 @@ void appendCatalogueRadiants(std::string& out, const RadiantMap& map, const Mapp
                              const skychart::SkyChartFrame& frame) {
   std::set<std::string> labelled;
   for (const std::int32_t n : map.nights)
-    for (const NightRadiantMark& radiant : report.nights[static_cast<std::size_t>(n)].radiants) {
+    for (const showerid::ChartedRadiant& radiant : report.nights[static_cast<std::size_t>(n)].radiants) {
       const auto pixel = skychart::toPixels(frame, radiant.direction);
       if (!pixel) continue;
       out += "<g class=\"radiant\" data-shower=\"";
@@ -320,7 +320,7 @@ RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport&
     const MappedNight& night = report.nights[static_cast<std::size_t>(map.nights.front())];
     centreRa = night.centreRa;
     centreDec = night.centreDec;
-    layout.withHorizon = night.latitude.has_value();
+    layout.withHorizon = night.position.has_value();
   } else {
     const sphere::Vector3 zenith = meanZenith(map, report);
     if (sphere::dot(zenith, zenith) > 0.0) {
