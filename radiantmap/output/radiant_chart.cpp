@@ -28,28 +28,13 @@ constexpr std::size_t peaksShown = 24;   // in the legend; radiants.csv lists th
 constexpr std::string_view degreeSign = "\xC2\xB0";
 constexpr std::string_view minusSign = "\xE2\x88\x92";
 
-constexpr std::string_view fixedStyle =
-    ".paper{fill:#f6f2e8}"
-    ".below{fill:#e9e4d8}"
-    ".above{fill:#fffdf7}"
-    ".edge{fill:none;stroke:#9d9686;stroke-width:1}"
-    ".horizon{fill:none;stroke:#4d4d4d;stroke-width:1.3;stroke-dasharray:7 4}"
-    ".grid{fill:none;stroke:#b9ae98;stroke-width:.7}"
-    ".gl{font-size:10px;fill:#7d735e}"
-    ".figure{fill:none;stroke:#8fa3b8;stroke-width:.8}"
-    ".star{fill:none;stroke:#2e3440;stroke-linecap:round}"
-    ".compass{font-size:15px;font-weight:bold;fill:#3d3d3d;text-anchor:middle;"
-    "dominant-baseline:central}"
+// The rules of the map's own elements, between the sky's and the texts'.
+constexpr std::string_view mapRules =
     ".radiant circle{fill:none;stroke:#D55E00;stroke-width:2}"
     ".radiant text{font-size:12px;font-weight:bold;fill:#D55E00}"
     ".peak circle{fill:none;stroke:#000;stroke-width:2.2}"
     ".peak text{font-size:14px;font-weight:bold;fill:#000}"
-    ".halo{stroke:#fffdf7;stroke-width:3px;stroke-linejoin:round;paint-order:stroke}"
-    ".title{font-size:20px;font-weight:bold;fill:#222}"
-    ".subtitle{font-size:13px;fill:#444}"
-    ".legend text{font-size:12px;fill:#333}"
-    ".legend .lh{font-size:14px;font-weight:bold;fill:#222}"
-    ".legend .note{font-size:11px;fill:#666}";
+    ".halo{stroke:#fffdf7;stroke-width:3px;stroke-linejoin:round;paint-order:stroke}";
 
 // `text` escaped, at most `maxCharacters` characters (never cut inside a UTF-8 sequence).
 void appendShortened(std::string& out, std::string_view text, std::size_t maxCharacters) {
@@ -344,7 +329,9 @@ void writeRadiantChart(const RadiantMap& map, const MappedReport& report, const 
   out += "<title>";
   out += "Radiant map \xE2\x80\x93 " + mapTitle(map, report);
   out += "</title>\n<style>";
-  out += fixedStyle;
+  skychart::appendSkyStyle(out);
+  out += mapRules;
+  skychart::appendChartTextStyle(out);
   for (std::size_t step = 0; step < zStepColours.size(); ++step) appendStepRule(out, step);
   out += "</style>\n";
   skychart::appendSkyGroupStart(out, layout.sheet);
