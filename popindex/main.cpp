@@ -89,7 +89,9 @@ int run(const Options& options) {
     platform::removeMadeFolders(madeFolders);
     return fileFault(meteor_cli::cannotCreateFolder(platform::utf8FromPath(folder), cause));
   }
-  const std::string writeFault = meteor_output::writeAll(outputFiles(options, sections));
+  meteor_output::InputFiles inputs;  // the table file, which no output may replace
+  inputs.add(options.tablesPath);
+  const std::string writeFault = meteor_output::writeAll(outputFiles(options, sections), inputs);
   if (!writeFault.empty()) {
     platform::removeMadeFolders(madeFolders);
     return fileFault(meteor_cli::cannotWrite(writeFault));

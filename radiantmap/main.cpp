@@ -160,7 +160,12 @@ int run(Options& options) {
   text = meteor_output::madeFilesText(programName, madeFiles);
   if (!addFile(std::string(madeFilesList)))
     return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
-  if (const std::string fault = meteor_output::replaceAll(outputs); !fault.empty())
+  // No output may replace a report or the catalogue that the run read.
+  meteor_output::InputFiles inputs;
+  for (const std::string& path : options.reports) inputs.add(path);
+  for (const char* name : {"roje.tab", "roje.kor"})
+    inputs.add(platform::utf8FromPath(platform::pathFromUtf8(options.catalogueDir) / name));
+  if (const std::string fault = meteor_output::replaceAll(outputs, inputs); !fault.empty())
     return fileFault(meteor_cli::cannotWrite(fault));
   const std::string staleLine =
       meteor_output::staleFilesLine(meteor_output::removeStaleFiles(outDir, earlierFiles, madeFiles));

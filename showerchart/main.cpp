@@ -59,6 +59,15 @@ struct Options {
   std::string catalogueDir = ".";
 };
 
+// The report and the catalogue: no output of the run may replace them.
+meteor_output::InputFiles inputFiles(const Options& options) {
+  meteor_output::InputFiles inputs;
+  inputs.add(options.report);
+  const fs::path folder = platform::pathFromUtf8(options.catalogueDir);
+  for (const char* name : {"roje.tab", "roje.kor"}) inputs.add(platform::utf8FromPath(folder / name));
+  return inputs;
+}
+
 int run(const Options& options) {
   const std::string& report = options.report;
   if (const std::string cause = platform::unreadableCause(report); !cause.empty())
@@ -100,7 +109,8 @@ int run(const Options& options) {
     files.push_back(std::move(page));
     files.push_back(std::make_unique<meteor_output::ReplacedFile>(outDir / madeFilesList));
     files.back()->write(meteor_output::madeFilesText(programName, madeFiles));
-    if (const std::string fault = meteor_output::replaceAll(files); !fault.empty())
+    if (const std::string fault = meteor_output::replaceAll(files, inputFiles(options));
+        !fault.empty())
       return fileFault(meteor_cli::cannotWrite(fault));
     const std::size_t removed = meteor_output::removeStaleFiles(outDir, earlierFiles, madeFiles);
     if (removed > 0)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/output/temporary_files.hpp"
+#include "common/platform/file_identity.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/output_target.hpp"
 #include "common/platform/paths.hpp"
@@ -103,7 +104,30 @@ void ReplacedFile::discard() {
   slot_ = nullptr;
 }
 
-std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files) {
+void InputFiles::add(const std::string& utf8Name) {
+  const std::optional<platform::FileIdentity> identity = platform::fileIdentity(utf8Name);
+  if (!identity) return;
+  identities_.emplace_back(identity->volume, identity->file);
+  names_.push_back(utf8Name);
+}
+
+const std::string* InputFiles::replacedBy(const std::filesystem::path& target) const {
+  if (identities_.empty()) return nullptr;
+  const std::optional<platform::FileIdentity> identity =
+      platform::fileIdentity(platform::utf8FromPath(target));
+  if (!identity) return nullptr;
+  for (std::size_t i = 0; i < identities_.size(); ++i)
+    if (identities_[i] == std::pair(identity->volume, identity->file)) return &names_[i];
+  return nullptr;
+}
+
+std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files,
+                       const InputFiles& inputs) {
+  for (const auto& file : files) {
+    if (file->writesStream()) continue;  // /dev/stdout may well be the terminal read from
+    if (const std::string* input = inputs.replacedBy(file->target()))
+      return platform::utf8FromPath(file->target()) + ": that is the input file " + *input;
+  }
   for (const auto& file : files)
     if (!file->complete()) return file->error();
   // The renames run with the ending signals held, so that a stopped run has replaced all of
@@ -116,7 +140,7 @@ std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files) 
   return {};
 }
 
-std::string writeAll(const std::vector<OutputFile>& files) {
+std::string writeAll(const std::vector<OutputFile>& files, const InputFiles& inputs) {
   std::vector<std::unique_ptr<ReplacedFile>> written;
   for (const OutputFile& file : files) {
     written.push_back(std::make_unique<ReplacedFile>(file.path));
@@ -125,7 +149,7 @@ std::string writeAll(const std::vector<OutputFile>& files) {
     // the number of files.
     if (!written.back()->complete()) return written.back()->error();
   }
-  return replaceAll(written);
+  return replaceAll(written, inputs);
 }
 
 }  // namespace meteor_output

@@ -9,11 +9,13 @@
 // signal removes its temporary files (see temporary_files.hpp).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace meteor_output {
@@ -67,9 +69,25 @@ class ReplacedFile {
   bool committed_ = false;
 };
 
+// The files a run reads, known by their identity (see common/platform/file_identity.hpp): an
+// output that names one of them, under any spelling or through a link, must not replace it.
+class InputFiles {
+ public:
+  // Notes the file `utf8Name` names; a name that names nothing is left out.
+  void add(const std::string& utf8Name);
+  // The name under which the input that `target` would replace was added, or null.
+  const std::string* replacedBy(const std::filesystem::path& target) const;
+
+ private:
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> identities_;
+  std::vector<std::string> names_;
+};
+
 // Completes every file, then commits every one, so that a fault leaves none of them replaced.
-// The error() of the first file that failed, or empty.
-std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files);
+// A file whose target is one of `inputs` fails before anything is replaced ("<target>: that is
+// the input file <name>").  The error() of the first file that failed, or empty.
+std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files,
+                       const InputFiles& inputs = {});
 
 // A whole file's bytes, made before any is written.
 struct OutputFile {
@@ -79,6 +97,6 @@ struct OutputFile {
 
 // Writes each file under a temporary name and replaces them all as replaceAll does.  The error()
 // of the first file that failed, or empty.
-std::string writeAll(const std::vector<OutputFile>& files);
+std::string writeAll(const std::vector<OutputFile>& files, const InputFiles& inputs = {});
 
 }  // namespace meteor_output

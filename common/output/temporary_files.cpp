@@ -5,11 +5,10 @@
 #include <mutex>
 #include <new>
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
+#include "common/platform/interrupt.hpp"
 
-#include "common/platform/wide_text.hpp"
+#ifdef _WIN32
+#include <windows.h>
 #else
 #include <pthread.h>
 #include <signal.h>
@@ -48,48 +47,20 @@ void forEachName(Visit visit) {
       if (char* name = slot.name.load(); name != nullptr) visit(slot, name);
 }
 
+// Runs in the signal handler (on Windows in the console's control thread).
+void removeRegisteredFiles() {
+  endingRun.store(true);
 #ifdef _WIN32
-
-BOOL WINAPI endOnConsoleEvent(DWORD) {
-  endingRun.store(true);
-  // Commits that have begun are finished first; the system allows a close event 5 seconds.
+  // Commits that have begun are finished first; the system allows a closed window 5 seconds.
   for (int wait = 0; committing.load() > 0 && wait < 300; ++wait) Sleep(10);
-  forEachName([](TemporarySlot& slot, char* name) {
-    const int descriptor = slot.descriptor.exchange(-1);
-    if (descriptor >= 0) _close(descriptor);  // an open file cannot be removed on Windows
-    DeleteFileW(platform::wideFromUtf8(name).c_str());
-  });
-  return FALSE;  // the default handler ends the process
-}
-
-void installHandlers() { SetConsoleCtrlHandler(endOnConsoleEvent, TRUE); }
-
-#else
-
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-void endOnSignal(int signal) {
-  endingRun.store(true);
-  forEachName([](TemporarySlot&, char* name) { ::unlink(name); });
-  // The handler was installed with SA_RESETHAND: the signal, raised again, ends the process
-  // as it would have without us, once this handler returns.
-  ::raise(signal);
-}
-
-void installHandlers() {
-#ifndef __EMSCRIPTEN__  // the page has no signals
-  for (const int signal : endingSignals) {
-    struct sigaction before {};
-    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;
-    struct sigaction action {};
-    action.sa_handler = endOnSignal;
-    sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(signal, &action, nullptr);
-  }
 #endif
+  forEachName([](TemporarySlot& slot, char* name) {
+    platform::removeAtInterrupt(slot.descriptor.exchange(-1), name);
+  });
 }
 
+#ifndef _WIN32
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 #endif
 
 char* copyOf(const std::string& text) {
@@ -101,7 +72,7 @@ char* copyOf(const std::string& text) {
 }  // namespace
 
 TemporarySlot* registerTemporary(const std::string& utf8Name, int descriptor) {
-  std::call_once(handlersInstalled, installHandlers);
+  std::call_once(handlersInstalled, [] { platform::callOnInterrupt(removeRegisteredFiles); });
   char* name = copyOf(utf8Name);
   if (name == nullptr) return nullptr;
   for (Block* block = &firstBlock;;) {

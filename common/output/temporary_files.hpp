@@ -1,6 +1,7 @@
 // The temporary files of a run, known to the handler that ends the run on a signal: Ctrl-C,
-// SIGTERM or a closed terminal (SIGHUP) on Linux, Ctrl-C, Ctrl-Break or a closed console window
-// on Windows.  The handler removes every temporary file that is still registered and lets the
+// SIGTERM, SIGQUIT or a closed terminal (SIGHUP) on Linux, Ctrl-C, Ctrl-Break or a closed
+// console window on Windows (the handler of common/platform/interrupt.hpp, which the record
+// layer's units share).  The handler removes every temporary file that is still registered and lets the
 // run end as the signal ends it, so that a stopped run leaves no "*.tmp-*" files and has
 // replaced no file it had not completed.
 //
@@ -15,8 +16,9 @@ namespace meteor_output {
 
 struct TemporarySlot;
 
-// Registers the temporary file `utf8Name`, open as `descriptor`, and installs the handlers on
-// first use (a signal that the process ignores, such as SIGHUP under nohup, stays ignored).
+// Registers the temporary file `utf8Name`, open as `descriptor`, and has it removed by the
+// handlers (installed on first use; a signal that the process ignores, such as SIGHUP under
+// nohup, stays ignored).
 // Null when no memory was left for it.
 TemporarySlot* registerTemporary(const std::string& utf8Name, int descriptor);
 

@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <initializer_list>
+#include <mutex>
 
 #ifdef _WIN32
 #include <io.h>
@@ -14,27 +16,45 @@ namespace platform {
 
 namespace {
 
-// Set once, before any handler can run, and only read afterwards.
-void (*installedCleanUp)() = nullptr;
+// Filled slot by slot, each before the count that lets the handler see it.
+constexpr int mostCleanUps = 4;
+std::atomic<void (*)()> cleanUps[mostCleanUps];
+std::atomic<int> cleanUpCount{0};
+std::mutex adding;
+
+void runCleanUps() {
+  const int count = cleanUpCount.load();
+  for (int i = 0; i < count; ++i)
+    if (void (*cleanUp)() = cleanUps[i].load(); cleanUp != nullptr) cleanUp();
+}
+
+void installHandlers();
 
 }  // namespace
+
+void callOnInterrupt(void (*cleanUp)()) {
+  std::lock_guard lock(adding);
+  const int count = cleanUpCount.load();
+  for (int i = 0; i < count; ++i)
+    if (cleanUps[i].load() == cleanUp) return;
+  if (count == mostCleanUps) return;
+  cleanUps[count].store(cleanUp);
+  cleanUpCount.store(count + 1);
+  if (count == 0) installHandlers();
+}
 
 #ifdef _WIN32
 
 namespace {
 
 BOOL WINAPI onConsoleControl(DWORD) {
-  if (installedCleanUp != nullptr) installedCleanUp();
+  runCleanUps();
   return FALSE;  // the program ends as it would have
 }
 
-}  // namespace
+void installHandlers() { SetConsoleCtrlHandler(onConsoleControl, TRUE); }
 
-void callOnInterrupt(void (*cleanUp)()) {
-  if (installedCleanUp != nullptr) return;
-  installedCleanUp = cleanUp;
-  SetConsoleCtrlHandler(onConsoleControl, TRUE);
-}
+}  // namespace
 
 void removeAtInterrupt(int descriptor, const char* utf8Name) {
   if (descriptor >= 0) _close(descriptor);
@@ -47,16 +67,12 @@ void removeAtInterrupt(int descriptor, const char* utf8Name) {
 namespace {
 
 void onSignal(int number) {
-  if (installedCleanUp != nullptr) installedCleanUp();
+  runCleanUps();
   // SA_RESETHAND put the default action back: the program ends by the signal, as without us.
   raise(number);
 }
 
-}  // namespace
-
-void callOnInterrupt(void (*cleanUp)()) {
-  if (installedCleanUp != nullptr) return;
-  installedCleanUp = cleanUp;
+void installHandlers() {
   struct sigaction action {};
   action.sa_handler = onSignal;
   action.sa_flags = SA_RESETHAND;
@@ -68,6 +84,8 @@ void callOnInterrupt(void (*cleanUp)()) {
     sigaction(number, &action, nullptr);
   }
 }
+
+}  // namespace
 
 void removeAtInterrupt(int descriptor, const char* utf8Name) {
   if (descriptor >= 0) close(descriptor);

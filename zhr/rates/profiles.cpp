@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
+#include "common/platform/parallel_for.hpp"
 #include "zhr/rates/period_geometry.hpp"
 #include "common/sphere/sphere.hpp"
 
@@ -97,6 +99,13 @@ std::vector<ShowerProfile> profileShowers(const Observations& observations,
   std::map<ReturnKey, std::vector<RowUnderLimit>> magnitudeRows;
   bool magnitudesSorted = false;
 
+  struct FitJob {
+    std::size_t shower = 0;   // index into profiles
+    std::size_t profile = 0;  // index into its returns
+    const std::vector<const Period*>* periods = nullptr;
+    double populationIndex = 0.0;
+  };
+  std::vector<FitJob> fits;
   std::vector<ShowerProfile> profiles;
   for (const std::string& code : codes) {
     ShowerProfile profile;
@@ -129,13 +138,20 @@ std::vector<ShowerProfile> profileShowers(const Observations& observations,
         result.bins = activityBins(at->second, observations, result.populationIndex,
                                    settings.gamma, settings.grid);
         if (settings.fit.enabled)
-          result.fitted = fitReturn(at->second, observations, result.populationIndex,
-                                    settings.gamma, settings.fit);
+          fits.push_back({profiles.size(), profile.returns.size(), &at->second, result.populationIndex});
       }
       profile.returns.push_back(std::move(result));
     }
     profiles.push_back(std::move(profile));
   }
+  // The returns' fits on several threads: each is its own, written to its own return.
+  const unsigned threads =
+      static_cast<unsigned>(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8));
+  platform::parallelFor(static_cast<std::int64_t>(fits.size()), threads, [&](std::int64_t i, unsigned) {
+    const FitJob& job = fits[static_cast<std::size_t>(i)];
+    profiles[job.shower].returns[job.profile].fitted =
+        fitReturn(*job.periods, observations, job.populationIndex, settings.gamma, settings.fit);
+  });
   return profiles;
 }
 
