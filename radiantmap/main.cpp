@@ -7,21 +7,26 @@
 // often than the same trails turned at random; writes into DIR radiants.csv, map-*.svg and
 // index.html.
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/cli/command_line.hpp"
+#include "common/cli/files_given_once.hpp"
 #include "common/output/decimal_text.hpp"
 #include "common/output/made_files.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/files.hpp"
+#include "common/platform/free_memory.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
 #include "common/record_io/record_io.hpp"
@@ -30,6 +35,7 @@
 #include "common/cli/number_list_argument.hpp"
 #include "radiantmap/output/number_text.hpp"
 #include "radiantmap/output/radiant_chart.hpp"
+#include "radiantmap/statistics/memory_estimate.hpp"
 #include "radiantmap/statistics/radiant_maps.hpp"
 #include "radiantmap/output/radiants_table.hpp"
 #include "radiantmap/grid/sky_grid.hpp"
@@ -55,6 +61,7 @@ struct Options {
   std::string velocities = "20,30,40,50,60,70";
   std::string drift = "0,0";
   std::string maps = "both";
+  std::optional<double> maxMemoryGigabytes;
   radiantmap::MapSettings settings;
 };
 
@@ -94,10 +101,37 @@ std::string consoleLines(const radiantmap::RadiantMap& map,
   return text;
 }
 
+std::string memoryText(std::uint64_t bytes) {
+  if (bytes < 1000000000) return std::to_string((bytes + 500000) / 1000000) + " MB";
+  return number(static_cast<double>(bytes) / 1e9, 1) + " GB";
+}
+
+// Why the maps cannot be computed in the memory there is (the estimate against --max-memory,
+// or else against the memory free now), or empty when they fit.
+std::string memoryShortfall(const Options& options, const std::vector<radiantmap::RadiantMap>& maps,
+                            std::size_t meteorCount) {
+  const radiantmap::MapSettings& settings = options.settings;
+  const std::uint64_t needed = radiantmap::estimatedMapMemory(maps, meteorCount, settings);
+  std::optional<std::uint64_t> room;
+  std::string whose;
+  if (options.maxMemoryGigabytes) {
+    room = static_cast<std::uint64_t>(*options.maxMemoryGigabytes * 1e9);
+    whose = " allowed by --max-memory";
+  } else {
+    room = platform::freeMemoryBytes();
+    whose = " free";
+  }
+  if (!room || needed <= *room) return {};
+  return "not enough memory: " + std::to_string(settings.nullMaps) + " null maps of nside " +
+         std::to_string(settings.nside) + " need about " + memoryText(needed) + ", more than the " +
+         memoryText(*room) + whose + "; give fewer null maps (--null-maps) or a coarser grid (--nside)";
+}
+
 int run(Options& options) {
   for (const std::string& report : options.reports)
     if (const std::string cause = platform::unreadableCause(report); !cause.empty())
       return fileFault(meteor_cli::cannotRead(report, cause));
+  options.reports = meteor_cli::filesGivenOnce(programName, options.reports, std::cerr);
 
   const auto catalogue = std::make_unique<showerid::Catalogue>();
   if (const auto fault = showerid::readCatalogueIn(options.catalogueDir, *catalogue, std::cerr))
@@ -115,15 +149,19 @@ int run(Options& options) {
     walk.finish();
   }
 
-  // The output folder is made only once every input has been found usable.
-  if (const auto fault = meteor_cli::makeOutputFolder(options.outDir)) return fileFault(*fault);
-  const fs::path outDir = platform::pathFromUtf8(options.outDir);
-
   const radiantmap::MapSettings& settings = options.settings;
   const radiantmap::MapChoice choice = options.maps == "nights" ? radiantmap::MapChoice::Nights
                                        : options.maps == "all"  ? radiantmap::MapChoice::All
                                                                 : radiantmap::MapChoice::Both;
   std::vector<radiantmap::RadiantMap> maps = radiantmap::plannedMaps(report, choice);
+  if (const std::string shortfall = memoryShortfall(options, maps, report.meteors.size());
+      !shortfall.empty())
+    return fileFault(shortfall);
+
+  // The output folder is made only once every input has been found usable and the maps fit.
+  if (const auto fault = meteor_cli::makeOutputFolder(options.outDir)) return fileFault(*fault);
+  const fs::path outDir = platform::pathFromUtf8(options.outDir);
+
   std::unique_ptr<radiantmap::SkyGrid> grid;
   try {
     grid = std::make_unique<radiantmap::SkyGrid>(settings.nside);
@@ -231,7 +269,26 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Range(1, 9999).description(""))
       ->type_name("K");
-  app.add_option("--seed", settings.seed, "seed of the null maps' turns")->capture_default_str();
+  app.add_option("--seed", settings.seed, "seed of the null maps' turns, a whole number from 0")
+      ->capture_default_str()
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            // Digits only: CLI11 alone would take -1 as 2^64 - 1.
+            std::uint64_t seed = 0;
+            const char* end = value.data() + value.size();
+            const auto [stop, fault] = std::from_chars(value.data(), end, seed);
+            if (value.empty() || value.front() == '-' || fault != std::errc() || stop != end)
+              return "the seed must be a whole number from 0 to 18446744073709551615";
+            return {};
+          },
+          "", ""))
+      ->type_name("N");
+  app.add_option("--max-memory", options.maxMemoryGigabytes,
+                 "most memory the maps may take, GB (default: the memory free at the start); "
+                 "a run estimated to need more is refused before it starts")
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 1e6,
+                                       "the memory must lie above 0 and at most 1000000 GB"))
+      ->type_name("GB");
   app.add_option("--alpha", settings.alpha, "largest p of a listed peak")
       ->capture_default_str()
       ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 1.0,

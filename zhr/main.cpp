@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/cli/command_line.hpp"
+#include "common/cli/files_given_once.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/decimal_conversion.hpp"
 #include "common/platform/files.hpp"
@@ -99,7 +100,7 @@ int run(const Options& options) {
   zhr::ShowerChoice choice;
   choice.codes = options.profile.showers;
   zhr::Observations observations;
-  for (const std::string& path : options.files) {
+  for (const std::string& path : meteor_cli::filesGivenOnce(programName, options.files, std::cerr)) {
     zhr::FileKind kind{};
     if (const std::optional<std::string> fault = zhr::readImoFile(path, choice, observations, kind))
       return fileFault(*fault);
@@ -136,7 +137,12 @@ int run(const Options& options) {
           outputs.push_back({folder / zhr::chartFileName(shower, profile),
                              zhr::profileChart(shower, profile)});
   }
-  if (const std::string fault = meteor_output::writeAll(outputs); !fault.empty())
+  // No output may replace a file the run read: an IMO file or the catalogue.
+  meteor_output::InputFiles inputs;
+  for (const std::string& path : options.files) inputs.add(path);
+  for (const char* name : {"roje.tab", "roje.kor"})
+    inputs.add(platform::utf8FromPath(platform::pathFromUtf8(options.catalogueDir) / name));
+  if (const std::string fault = meteor_output::writeAll(outputs, inputs); !fault.empty())
     return fileFault(meteor_cli::cannotWrite(fault));
 
   std::cout << zhr::consoleReport(showers, observations.skips);
@@ -196,15 +202,15 @@ int main(int argc, char** argv) {
                  "Exponent of the zenith correction sin(h)^gamma")
       ->type_name("G")
       ->default_str("1")
-      ->check(meteor_cli::numberThat([](double g) { return g >= 0.0; },
-                                     "gamma must be a number of at least 0"));
+      ->check(meteor_cli::numberThat([](double g) { return g >= 0.0 && g <= 10.0; },
+                                     "gamma must be a number from 0 to 10"));
   app.add_option("--bin", options.profile.grid.width,
                  "Width of the bins of solar longitude, degrees; it divides 360 into whole bins")
       ->type_name("DEG")
       ->default_str("1")
       ->check(meteor_cli::numberThat(
-          [](double w) { return zhr::BinGrid::binCount(w).has_value(); },
-          "the bin width must divide 360 degrees into whole bins"));
+          [](double w) { return w >= 0.001 && zhr::BinGrid::binCount(w).has_value(); },
+          "the bin width must be at least 0.001 degrees and divide 360 degrees into whole bins"));
   app.add_option("--bin-start", options.profile.grid.start,
                  "Solar longitude at which a bin begins, degrees")
       ->type_name("DEG")
