@@ -72,7 +72,8 @@ void appendZenithMark(std::string& out, skychart::PixelPoint centre) {
 }  // namespace
 
 void writeNightChart(const Night& night, std::string& out) {
-  const NightChartLayout layout = nightChartLayout(night);
+  std::string legend;
+  const NightChartLayout layout = nightChartLayout(night, legend);
   const skychart::SkyChartFrame& sky = layout.sky;
 
   skychart::appendSheetStart(out, layout);
@@ -95,7 +96,7 @@ void writeNightChart(const Night& night, std::string& out) {
   if (withHorizon) skychart::appendHorizonLetters(out, sky);
   appendChartTitle(out, night, layout.title);
   out += "<g class=\"legend\">\n";
-  appendLegend(out, night, layout.legend);
+  out += legend;
   out += "</g>\n</svg>\n";
 }
 

@@ -203,8 +203,9 @@ void appendTitle(std::string& out, const RadiantMap& map, const MappedReport& re
   out += '\n';
 }
 
-void appendLegend(std::string& out, const RadiantMap& map, const MapSettings& settings,
-                  PixelPoint at) {
+// Appends the legend with its top left corner at `at`; returns the height it took, pixels.
+double appendLegend(std::string& out, const RadiantMap& map, const MapSettings& settings,
+                    PixelPoint at) {
   double y = at.y + 14.0;
   appendTextElement(out, "lh", {at.x, y}, "Score z, the largest over");
   y += lineHeight;
@@ -286,19 +287,17 @@ void appendLegend(std::string& out, const RadiantMap& map, const MapSettings& se
   appendTextElement(out, "", {at.x + 28.0, y},
                     map.allNights ? "catalogue radiant, each night" : "catalogue radiant of the night");
   out += '\n';
+  y += lineHeight * 2.5;  // the last line and the space under it
+  return y - at.y;
 }
 
-double legendHeight(const RadiantMap& map) {
-  const std::size_t peaks = std::max<std::size_t>(1, std::min(map.peaks.size(), peaksShown));
-  return 14.0 + lineHeight * (2.0 + zStepFloors.size() + 1.5) + lineHeight + 4.0 +
-         peaks * (2.0 * lineHeight) + 3.0 * lineHeight;
-}
 
 }  // namespace
 
 std::string radiantChartFileName(const RadiantMap& map) { return "map-" + map.name + ".svg"; }
 
-RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport& report) {
+RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport& report,
+                                      const MapSettings& settings, std::string& legend) {
   RadiantChartLayout layout;
   double centreRa = 0.0, centreDec = 90.0;
   if (!map.allNights || map.nights.size() == 1) {
@@ -317,13 +316,19 @@ RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport&
       centreDec = report.nights.front().centreDec;
     }
   }
-  layout.sheet = skychart::chartSheet(centreRa, centreDec, legendWidth, legendHeight(map));
+  // The legend stands at the same place whatever its height: drawn first, it tells how tall the
+  // sheet must be.
+  const PixelPoint at = skychart::chartSheet(centreRa, centreDec, legendWidth, 0.0).legend;
+  legend.clear();
+  const double height = appendLegend(legend, map, settings, at);
+  layout.sheet = skychart::chartSheet(centreRa, centreDec, legendWidth, height);
   return layout;
 }
 
 void writeRadiantChart(const RadiantMap& map, const MappedReport& report, const SkyGrid& grid,
                        const MapSettings& settings, std::string& out) {
-  const RadiantChartLayout layout = radiantChartLayout(map, report);
+  std::string legend;
+  const RadiantChartLayout layout = radiantChartLayout(map, report, settings, legend);
   const skychart::SkyChartFrame& sky = layout.sheet.sky;
   skychart::appendSheetStart(out, layout.sheet);
   out += "<title>";
@@ -344,7 +349,7 @@ void writeRadiantChart(const RadiantMap& map, const MappedReport& report, const 
   if (layout.withHorizon) skychart::appendHorizonLetters(out, sky);
   appendTitle(out, map, report, settings, layout.sheet.title);
   out += "<g class=\"legend\">\n";
-  appendLegend(out, map, settings, layout.sheet.legend);
+  out += legend;
   out += "</g>\n</svg>\n";
 }
 
