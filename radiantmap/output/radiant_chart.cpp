@@ -18,7 +18,7 @@ namespace {
 using meteor_output::appendFixed;
 using meteor_output::appendInteger;
 using meteor_output::appendXmlEscaped;
-using skychart::appendNumberAttribute;
+using meteor_output::appendNumberAttribute;
 using skychart::appendTextElement;
 using skychart::PixelPoint;
 
@@ -111,9 +111,9 @@ void appendCells(std::string& out, const RadiantMap& map, const SkyGrid& grid,
 
 void appendCircleAt(std::string& out, PixelPoint at, double radius) {
   out += "<circle";
-  appendNumberAttribute(out, "cx", at.x);
-  appendNumberAttribute(out, "cy", at.y);
-  appendNumberAttribute(out, "r", radius);
+  meteor_output::appendNumberAttribute(out, "cx", at.x);
+  meteor_output::appendNumberAttribute(out, "cy", at.y);
+  meteor_output::appendNumberAttribute(out, "r", radius);
   out += "/>";
 }
 
@@ -215,8 +215,8 @@ double appendLegend(std::string& out, const RadiantMap& map, const MapSettings& 
     out += "<rect class=\"z";
     appendInteger(out, static_cast<std::int32_t>(step));
     out += '"';
-    appendNumberAttribute(out, "x", at.x);
-    appendNumberAttribute(out, "y", y - 11.0);
+    meteor_output::appendNumberAttribute(out, "x", at.x);
+    meteor_output::appendNumberAttribute(out, "y", y - 11.0);
     out += " width=\"26\" height=\"14\"/>";
     std::string label;
     appendInteger(label, static_cast<std::int32_t>(zStepFloors[step]));
