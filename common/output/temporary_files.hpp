@@ -32,7 +32,8 @@ void forgetTemporary(TemporarySlot* slot);
 
 // While an object of this type lives, the ending signals wait: files committed together are
 // all renamed before a signal ends the run, so that an output folder is never left half old,
-// half new.  Nothing may block while one lives.
+// half new, and a temporary file is registered before a signal can end the run that made it.
+// Nothing may block while one lives.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld();
