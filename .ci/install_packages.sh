@@ -23,6 +23,15 @@ command -v chromium >/dev/null 2>&1 || missing+=(chromium)
 # The Sun's place (ERFA) and the sky grid (HEALPix) of zhr and radiantmap.
 [ -f /usr/include/erfa.h ] || missing+=(liberfa-dev)
 [ -f /usr/include/healpix_cxx/healpix_base.h ] || missing+=(libhealpix-cxx-dev)
+# The page's and Windows' builds compile ERFA and HEALPix from Debian's source packages, fetched
+# with apt-get source (checked with Debian's archive keyring) and unpacked with dpkg-source.
+command -v dpkg-source >/dev/null 2>&1 || missing+=(dpkg-dev)
+command -v xz >/dev/null 2>&1 || missing+=(xz-utils)
+[ -f /usr/share/keyrings/debian-archive-keyring.gpg ] || missing+=(debian-archive-keyring)
+# The release's Debian package: CPack finds its dependencies with dpkg-shlibdeps (dpkg-dev) and
+# file, and strips the programs with binutils.
+command -v file >/dev/null 2>&1 || missing+=(file)
+command -v objcopy >/dev/null 2>&1 || missing+=(binutils)
 # The fuzzing harnesses: clang++ and its libFuzzer runtime.
 command -v clang++ >/dev/null 2>&1 || missing+=(clang)
 compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null \

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace meteor_cli {
+#include "common/cli/tools_version.hpp"
 
-inline constexpr std::string_view toolsVersion = "1.0.0";
+namespace meteor_cli {
 
 // Status for a file that cannot be read or written, or an input that cannot be used.
 inline constexpr int fileFaultStatus = 1;

@@ -22,6 +22,8 @@ const skipped = {
     'writes the error log to /dev/full, a device of Linux; the page\'s file system has no full device',
   reliability_result_device_full:
     'writes the result file to /dev/full, a device of Linux; the page\'s file system has no full device',
+  popindex_csv_device_full:
+    'writes the CSV to /dev/full, a device of Linux; the page\'s file system has no full device',
 };
 
 // Programs the page does not hold; their cases are skipped, each listed by name.
