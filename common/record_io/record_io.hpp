@@ -11,6 +11,18 @@
 //
 // Channels are small integers (units).  A unit is bound to a file on its first use: from the next
 // command-line argument, or by asking at the console.  The console is the unit `consoleUnit`.
+// File names are taken whole, however long, without the blanks at their ends (a typed name on
+// Windows also without the double quotes around it).
+//
+// Nothing a run reads is ever written: an output whose file is one the run reads (the same file
+// by any name: another spelling, a link) or the file of another output ends the run.  An output
+// goes to a temporary file beside its target and replaces the earlier file only when the run
+// ends with its stop word, so that a run that fails leaves the earlier file whole; a device or
+// a FIFO is written directly, and a symbolic link is followed to the file it leads to.
+//
+// Input may be UTF-8 (a byte-order mark at its start is skipped), bytes of a single-byte code
+// page, or UTF-16 with its byte-order mark (decoded to UTF-8).  A Windows console is read and
+// written as wide characters, carried as UTF-8.
 #pragma once
 
 #include <array>
@@ -137,12 +149,14 @@ class OutItem {
 };
 
 // Reads the next record (more than one where the layout starts over) of a unit into the items.
-// Binds the unit on its first use; a file that cannot be opened makes that read a Fault.
+// Binds the unit on its first use; a file that cannot be opened makes that read a Fault, and is
+// named on the standard error stream with the cause at once.
 ReadResult readRecord(int unit, const Layout& layout, std::span<const InItem> items);
 ReadResult readRecord(int unit, const Layout& layout, std::initializer_list<InItem> items);
 
 // Writes the items as one record (more where the layout has '/' or starts over).  Binds the unit
-// on its first use.  A fault while opening or writing ends the run (exit status 1).
+// on its first use.  A fault while opening or writing ends the run (exit status 1), and so does
+// an output onto a file the run reads or writes already.
 void writeRecord(int unit, const Layout& layout, std::span<const OutItem> items);
 void writeRecord(int unit, const Layout& layout, std::initializer_list<OutItem> items = {});
 

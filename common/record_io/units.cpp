@@ -437,7 +437,14 @@ Unit& unitForWriting(int unitNumber) {
     if (target.kind == platform::OutputKind::File && !namesFolder(target.path)) {
       platform::callOnInterrupt(removeTemporaryFilesAtInterrupt);
       fd = platform::createUniqueFile(target.path + ".tmp-", unit.temporary);
-      if (fd >= 0) platform::givePermissionsOf(target.path, fd);
+      if (fd >= 0) {
+        platform::givePermissionsOf(target.path, fd);
+      } else if ((errno == EACCES || errno == EPERM || errno == EROFS) &&
+                 platform::fileIdentity(target.path).has_value()) {
+        // A folder that takes no new file, holding a file that may be written: the file is
+        // written in place, as the only way there is.
+        fd = platform::openFile(target.path.c_str(), platform::FileAccess::WriteEmptied);
+      }
     } else if (target.descriptor >= 0) {
       // A descriptor of this process (/dev/stdout): written through a copy of it, so that the
       // bytes share its file position.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/platform/console.hpp"
+#include "common/platform/file_identity.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/output_place.hpp"
 #include "common/platform/paths.hpp"
@@ -103,6 +104,18 @@ TEST_F(ScratchTest, ConsoleStreamsPassTheBytesOfAFileAsTheyAre) {
   EXPECT_EQ(input.read(got, sizeof got), 0);
   close(in);
 }
+
+// Windows finds a file whatever the case of its name, and an output in capitals onto the report
+// must be caught as the report itself.
+#ifdef _WIN32
+TEST_F(ScratchTest, OnWindowsANameInOtherCaseIsTheSameFile) {
+  write(named("report.txt"), "x\n");
+  const auto identity = fileIdentity(named("report.txt"));
+  ASSERT_TRUE(identity.has_value());
+  EXPECT_EQ(fileIdentity(named("REPORT.TXT")), identity);
+  EXPECT_EQ(fileIdentity(named("Report.Txt")), identity);
+}
+#endif
 
 TEST_F(ScratchTest, AbsolutePlacesTellTwoSpellingsOfOneNewFile) {
   fs::create_directories(folder_ / "folder");

@@ -192,11 +192,9 @@ Search fitOneComponent(std::span<const AxisPeriod> periods) {
   }
   Regression start;
   start.beta = {std::log(meteors / time), 0.2, 0.2};
-  bool allConverged = true;
   const auto profile = [&](double u0, Regression& fit) {
     solveRegression(periods, u0, fit);
     ++search.evaluations;
-    allConverged = allConverged && fit.converged;
     return fit.value;
   };
   // The scan: the maximum among 40 places spread over the periods' span.
@@ -235,8 +233,12 @@ Search fitOneComponent(std::span<const AxisPeriod> periods) {
     }
   }
   const double u = fc <= fd ? c : d;
-  const Regression& found = fc <= fd ? atC : atD;
-  if (!allConverged) search.failure = FitFailure::NotConverged;
+  // Newton must have settled at the maximum found; elsewhere on the scan a slope may run off
+  // where the periods do not hold it, which says nothing of the optimum.
+  Regression found = fc <= fd ? atC : atD;
+  solveRegression(periods, u, found);
+  ++search.evaluations;
+  if (!found.converged) search.failure = FitFailure::NotConverged;
   if (u - low < 1e-6 || high - u < 1e-6) search.failure = FitFailure::EdgeMaximum;
   search.components.push_back({u, std::exp(found.beta[0]), found.beta[1], found.beta[2]});
   return search;

@@ -77,8 +77,8 @@ double profileZhr(std::span<const ProfileComponent> components, double longitude
 //
 // One component: at a given Lmax the log-likelihood is that of a Poisson regression with log
 // link in (ln Z, B+, B-), concave, solved by Newton's method; Lmax itself by a scan over the
-// periods' span and a golden-section search of that profile.  Converged: Newton's steps below
-// 1e-10 in 100 iterations at every Lmax, the bracket of Lmax below 1e-7 degrees.
+// periods' span and a golden-section search of that profile.  Converged: the bracket of Lmax
+// below 1e-7 degrees, and at the Lmax found Newton's steps below 1e-10 within 100 iterations.
 // Two components: a Nelder-Mead simplex over (Lmax, ln Z, ln B+, ln B-) of each, from the one
 // component's optimum, restarted at its best point until a restart gains less than 1e-9 in the
 // log-likelihood.  Converged: so within 40,000 evaluations.
