@@ -27,6 +27,13 @@ struct MapSums {
   void add(const MapSums& other);
 };
 
+// Meteors whose cells are found together before their votes go into the maps: enough to keep
+// every thread busy, few enough that two batches of cells (28 bytes a cell and meteor, about
+// half a megabyte a meteor at nside 64) stay under a few tens of megabytes on any grid.
+std::int32_t meteorBatch(std::int32_t cellCount);
+inline constexpr std::size_t batchesHeld = 2;  // the votes of one go in while the next is found
+inline constexpr std::size_t cellBytes = sizeof(std::int32_t) + 3 * sizeof(double);
+
 // A fresh set of sums for `grid` and the K of `settings`.
 MapSums newMapSums(const SkyGrid& grid, const MapSettings& settings, std::size_t meteorCount);
 

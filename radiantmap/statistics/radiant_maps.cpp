@@ -48,9 +48,9 @@ void finishMap(const MappedReport& report, const SkyGrid& grid, const MapSetting
     if (!mapped[static_cast<std::size_t>(i)]) map.unmappedMeteors += 1;
   map.wholeSkyMaxima = wholeSkyMaxima(work.replicateMaxima);
   map.peaks = listPeaks(std::move(work.candidates), map.wholeSkyMaxima, grid, settings);
-  std::vector<const NightRadiantMark*> radiants;
+  std::vector<const showerid::ChartedRadiant*> radiants;
   for (const std::int32_t night : map.nights)
-    for (const NightRadiantMark& radiant : report.nights[static_cast<std::size_t>(night)].radiants)
+    for (const showerid::ChartedRadiant& radiant : report.nights[static_cast<std::size_t>(night)].radiants)
       radiants.push_back(&radiant);
   matchRadiants(map.peaks, radiants, settings.peakRadius);
 }

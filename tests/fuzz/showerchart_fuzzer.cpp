@@ -73,7 +73,7 @@ class CheckedNights final : public showerchart::NightListener {
     if (hasChart) charted.insert(night.ordinal);
     expectUtf8(night.label, "a night label is not UTF-8");
     expectUtf8(night.locality, "a locality is not UTF-8");
-    for (const showerchart::ChartRadiant& radiant : night.radiants)
+    for (const showerid::ChartedRadiant& radiant : night.radiants)
       expectUtf8(radiant.code, "a shower code is not UTF-8");
     if (!hasChart && (!night.radiants.empty() || !night.meteors.empty()))
       fuzz::harnessFault("a night without a meteor list has radiants or meteors");
