@@ -53,10 +53,19 @@ int fileFault(const std::string& message) { return meteor_cli::fileFault(program
 
 bool validPopulationIndex(double r) { return r > 1.0 && r <= 10.0; }
 
+// The IMO's shower codes are capitals ("PER"): a code typed in small letters means the same.
+std::string showerCode(std::string_view typed) {
+  std::string code(typed);
+  for (char& c : code)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return code;
+}
+
 // --r CODE=R or --r R.
 std::string addGivenR(const std::string& value, zhr::GivenPopulationIndices& given) {
   const std::size_t equals = value.find('=');
-  const std::string code = equals == std::string::npos ? std::string() : value.substr(0, equals);
+  const std::string code =
+      equals == std::string::npos ? std::string() : showerCode(std::string_view(value).substr(0, equals));
   const std::optional<double> r =
       platform::finiteNumber(equals == std::string::npos ? value : std::string_view(value).substr(equals + 1));
   if (!r || !validPopulationIndex(*r) || (equals != std::string::npos && code.empty()))
@@ -284,8 +293,10 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<std::string> unique;
-  for (const std::string& code : options.profile.showers)
-    if (std::find(unique.begin(), unique.end(), code) == unique.end()) unique.push_back(code);
+  for (const std::string& typed : options.profile.showers)
+    if (const std::string code = showerCode(typed);
+        std::find(unique.begin(), unique.end(), code) == unique.end())
+      unique.push_back(code);
   options.profile.showers = unique;
   return run(options);
 }
