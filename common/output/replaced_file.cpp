@@ -24,9 +24,9 @@ ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(tar
     descriptor = platform::openFile(where.path.c_str(), platform::FileAccess::WriteStream);
   } else {
     replaced_ = where.path;
-    // The ending signals wait until the new file is known to the handler that removes it: one
-    // that came between the two would leave the file behind.
-    EndingSignalsHeld held;
+    // A signal between the file's creation and its registration would leave it behind: the
+    // ending signals wait until the handler knows it.
+    const EndingSignalsHeld held;
     descriptor = platform::createUniqueFile(replaced_ + ".tmp-", temporary_);
     if (descriptor >= 0) slot_ = registerTemporary(temporary_, descriptor);
   }
