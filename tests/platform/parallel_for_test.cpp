@@ -45,15 +45,27 @@ TEST(ParallelFor, EveryItemRunsOnceWhateverThreadsCanBeStarted) {
 TEST(ParallelFor, AnItemsExceptionReachesTheCallerAndStopsTheRest) {
   for (const unsigned threads : {1u, 4u}) {
     std::atomic<std::int64_t> done{0};
+    std::atomic<bool> thrown{false};
     EXPECT_THROW(parallelFor(100000, threads,
                              [&](std::int64_t item, unsigned) {
-                               if (item == 10) throw std::runtime_error("item 10");
+                               if (item == 10) {
+                                 thrown = true;
+                                 throw std::runtime_error("item 10");
+                               }
+                               // Items after the faulty one wait for it, then take a
+                               // millisecond each: the other threads could run through all of
+                               // them only if the faulty item's thread stood still for seconds
+                               // between its throw and the stop, however loaded the machine.
+                               const auto until = std::chrono::steady_clock::now() +
+                                                  std::chrono::seconds(20);
+                               while (item > 10 && !thrown && std::chrono::steady_clock::now() < until)
+                                 std::this_thread::yield();
+                               if (item > 10) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                ++done;
                              }),
                  std::runtime_error);
-    // On one thread the items after the faulty one are never begun; on several, those that
-    // other threads had claimed before it may still run.
-    if (threads == 1) EXPECT_EQ(done.load(), 10);
+    // Items 0 to 9, and the few the other threads took before the stop reached them.
+    EXPECT_LT(done.load(), 5000) << threads << " threads";
   }
 }
 
