@@ -216,10 +216,14 @@ bool isFolder(int descriptor) {
 std::string makeFolders(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (!error && !std::filesystem::is_directory(folder, error))
+  // A file in the folder's place is "Not a directory" everywhere (the browser's file system
+  // says "File exists").
+  std::error_code standing;
+  if (std::filesystem::exists(folder, standing) && !std::filesystem::is_directory(folder, standing))
     error = std::make_error_code(std::errc::not_a_directory);
   return error ? error.message() : std::string();
 }
+
 
 std::string makeFoldersNoting(const std::filesystem::path& folder,
                               std::vector<std::filesystem::path>& made) {
