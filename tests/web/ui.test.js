@@ -1,13 +1,16 @@
-// The page as an observer uses it, in headless Chromium: files dropped and picked, each program
-// run from its form, the console, the written files shown (text, charts, showerchart's page)
-// with download links that give the files' bytes, the folder kept from run to run and
-// cleared, magdist's columns checked as magdist checks them, a Windows-1250 report shown with
-// its letters.  The page must make no request but for itself, data: and blob: addresses.
+// The page as an observer uses it, in headless Chromium: files dropped (anywhere) and picked
+// (several at once), each program run from its form in a worker, the console as it comes, Stop,
+// the written files shown (text, charts, the pages with their links working) with download
+// links and zips that give the files' bytes, the folder kept from run to run and cleared,
+// names and magdist's columns checked as they are typed, a Windows-1250 report shown with its
+// letters, and a run of ten thousand nights.  The page must make no request but for itself,
+// data: and blob: addresses.
 //
 //   METEOR_PAGE=... METEOR_REPO=. node --test ui.test.js
 'use strict';
 
 const assert = require('assert');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -43,21 +46,35 @@ after(async () => {
   await browser.close();
 });
 
-// Drops files on the drop zone as a file manager would.
-async function dropFiles(files) {
+// Drops files on an element of the page (the drop zone unless `target` names another) as a
+// file manager would.
+async function dropFiles(files, target = '#drop-zone') {
   const encoded = Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes).toString('base64')]);
-  await page.evaluate((encoded) => {
+  await page.evaluate((encoded, target) => {
     const transfer = new DataTransfer();
     for (const [name, text] of encoded)
       transfer.items.add(new File([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))], name));
-    const zone = document.getElementById('drop-zone');
-    zone.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    zone.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, encoded);
+    const element = document.querySelector(target);
+    for (const type of ['dragenter', 'dragover', 'drop'])
+      element.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, encoded, target);
   await page.waitForFunction((names) => {
     const shown = [...document.querySelectorAll('#folder-list tbody td:first-child')].map((td) => td.textContent);
     return names.every((n) => shown.includes(n));
   }, {}, Object.keys(files));
+}
+
+// Removes the folder's rows whose names `remove` accepts, with their Remove buttons.
+async function removeFromFolder(remove) {
+  for (const name of await folderNames()) {
+    if (!remove(name)) continue;
+    const rows = await page.$$('#folder-list tbody tr');
+    for (const row of rows) {
+      if ((await row.$eval('td', (td) => td.textContent)) !== name) continue;
+      await (await row.$('button')).click();
+      break;
+    }
+  }
 }
 
 async function folderNames() {
@@ -96,13 +113,43 @@ async function writtenFiles() {
   })));
 }
 
-async function downloaded(path_, name) {
-  await page.click(`.written-file[data-path="${path_}"] a.download`);
+// The bytes of the download `name` that `click` starts.
+async function arrived(name, click) {
   const target = path.join(downloads, name);
-  for (let i = 0; i < 100 && !fs.existsSync(target); ++i) await new Promise((r) => setTimeout(r, 50));
-  assert.ok(fs.existsSync(target), `the download of ${path_} did not arrive`);
+  fs.rmSync(target, { force: true });
+  await click();
+  for (let i = 0; i < 200 && !fs.existsSync(target); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(fs.existsSync(target), `the download ${name} did not arrive`);
+  // Chromium writes a download under another name and renames it when it is complete.
   return fs.readFileSync(target);
 }
+
+async function downloaded(path_, name) {
+  return arrived(name, () => page.click(`.written-file[data-path="${path_}"] a.download`));
+}
+
+// The files of a zip, by name, read by Python's zipfile, which also checks every CRC.
+function unzipped(bytes) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'meteor-page-zip-'));
+  fs.writeFileSync(path.join(folder, 'all.zip'), bytes);
+  const listing = execFileSync('python3', ['-c', `
+import base64, json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as archive:
+    bad = archive.testzip()
+    if bad is not None:
+        sys.exit("bad CRC: " + bad)
+    print(json.dumps({i.filename: [base64.b64encode(archive.read(i)).decode(), i.compress_type] for i in archive.infolist()}))
+`, path.join(folder, 'all.zip')]).toString('utf8');
+  const files = {};
+  const methods = {};
+  for (const [name, [text, method]] of Object.entries(JSON.parse(listing))) {
+    files[name] = Buffer.from(text, 'base64');
+    methods[name] = method;
+  }
+  return { files, methods };
+}
+
+const consoleText = (id) => page.$eval(id, (c) => c.textContent);
 
 // The page's choice of programs and their forms come from its one table of programs.
 test('one choice and one form per program, magdist\'s limits as magdist has them', async () => {
@@ -122,12 +169,24 @@ test('one choice and one form per program, magdist\'s limits as magdist has them
   assert.strictEqual(await page.$eval('#magdist-magnitude-column', (f) => f.max), limit('lastMagnitudeColumn'));
 });
 
-test('dropped and picked files go into the folder', async () => {
+test('dropped and picked files go into the folder, several chosen at once all of them', async () => {
   await dropFiles({ 'report.txt': example('report.txt') });
   const picker = await page.$('#file-input');
-  await picker.uploadFile(path.join(repo, 'examples', 'magnitudes.txt'));
+  await picker.uploadFile(path.join(repo, 'examples', 'magnitudes.txt'), path.join(repo, 'examples/imo-excerpt/rate.csv'),
+    path.join(repo, 'examples/imo-excerpt/session.csv'));
   await page.waitForFunction(() =>
-    [...document.querySelectorAll('#folder-list tbody td:first-child')].some((td) => td.textContent === 'magnitudes.txt'));
+    [...document.querySelectorAll('#folder-list tbody td:first-child')].some((td) => td.textContent === 'session.csv'));
+  assert.deepStrictEqual(await folderNames(), ['magnitudes.txt', 'rate.csv', 'report.txt', 'session.csv']);
+  await removeFromFolder((name) => name.endsWith('.csv'));
+  assert.deepStrictEqual(await folderNames(), ['magnitudes.txt', 'report.txt']);
+});
+
+test('files dropped anywhere on the page are taken', async () => {
+  await dropFiles({ 'dropped-on-the-result.txt': 'a' }, '#result-section');
+  await dropFiles({ 'dropped-on-the-heading.txt': 'b' }, 'h1');
+  const names = await folderNames();
+  assert.ok(names.includes('dropped-on-the-result.txt') && names.includes('dropped-on-the-heading.txt'), names.join(' '));
+  await removeFromFolder((name) => name.startsWith('dropped-on-the-'));
   assert.deepStrictEqual(await folderNames(), ['magnitudes.txt', 'report.txt']);
 });
 
@@ -190,12 +249,15 @@ test('magdist\'s columns are checked as magdist checks them, with its message', 
     const shown = await page.$eval('#magdist-message', (m) => m.textContent);
     assert.strictEqual(shown, await magdistVerdict(`${shower} ${magnitude}`), `columns ${shower} ${magnitude}`);
   }
-  // A refused entry does not run.
+  // A refused entry does not run; the message takes the place of the last run's view.
   await setField('#magdist-shower-column', '0');
-  const before = await page.$eval('#console-output', (c) => c.textContent);
+  assert.notStrictEqual(await consoleText('#console-output'), '');
+  const runs = await page.$eval('#result-section', (s) => s.dataset.runs);
   await page.click('#run');
   assert.strictEqual(await page.$eval('#run-status', (s) => s.textContent), ' Chybne zadani sloupcu!');
-  assert.strictEqual(await page.$eval('#console-output', (c) => c.textContent), before);
+  assert.strictEqual(await consoleText('#console-output'), '');
+  assert.deepStrictEqual(await writtenFiles(), []);
+  assert.strictEqual(await page.$eval('#result-section', (s) => s.dataset.runs), runs);
 });
 
 test('magdist\'s tables go on to popindex with one click', async () => {
@@ -238,10 +300,10 @@ test('showerchart\'s charts and page are shown in place', async () => {
   const shownPage = await frame.contentFrame();
   await shownPage.waitForSelector('img.chart');
   await shownPage.waitForFunction(() => [...document.images].every((i) => i.complete));
-  const charts = await shownPage.$$eval('img.chart', (images) => images.map((i) => [i.src.slice(0, 26), i.naturalWidth]));
+  const charts = await shownPage.$$eval('img.chart', (images) => images.map((i) => [i.src.slice(0, 5), i.naturalWidth]));
   assert.ok(charts.length >= 3);
   for (const [source, width] of charts) {
-    assert.strictEqual(source, 'data:image/svg+xml;base64,');
+    assert.strictEqual(source, 'blob:');
     assert.ok(width > 100);
   }
   const svg = await downloaded(nights[0].path, path.basename(nights[0].path));
