@@ -98,7 +98,7 @@ async function runAndWait() {
   const before = await page.evaluate(runs);
   await page.click('#run');
   await page.waitForFunction((before) =>
-    Number(document.getElementById('result-section').dataset.runs || 0) > before, {}, before);
+    Number(document.getElementById('result-section').dataset.runs || 0) > before, { timeout: 300000 }, before);
   return page.$eval('#run-status', (s) => s.textContent);
 }
 
@@ -381,4 +381,233 @@ test('the clear button empties the folder', async () => {
   assert.strictEqual(await page.$eval('#folder-empty', (p) => p.hidden), false);
   await page.click('#demo-files');
   assert.deepStrictEqual(await folderNames(), ['magnitudes.txt', 'report.txt']);
+});
+
+test('names with "\\" or a leading "/" are refused as they are typed, and the next run works', async () => {
+  await page.click('#demo-files');
+  await choose('#program', 'showerid');
+  await choose('#showerid-report', 'report.txt');
+  await choose('#catalogue', 'compact');
+  await setField('#showerid-errors', 'errors.txt');
+  const faulty = [
+    ['C:\\meteory\\vysledky.txt', /^"C:\\meteory\\vysledky\.txt": the page's folder has no drives and no "\\" between folders; give a name such as "vysledky\.txt"/],
+    ['/home/novak/vysledky.txt', /^"\/home\/novak\/vysledky\.txt": a name in the page's folder does not start with "\/"; give it as "home\/novak\/vysledky\.txt"/],
+    ['vysledky/../x.txt', /names folders and a file, without "\.\.", "\." or "\/\/"/],
+    ['vysledky//x.txt', /names folders and a file/],
+    ['', /^Give the result file a name\.$/],
+  ];
+  for (const [name, message] of faulty) {
+    await setField('#showerid-results', name);
+    assert.match(await page.$eval('#showerid-message', (m) => m.textContent), message, name);
+    assert.strictEqual(await page.$eval('#showerid-results', (f) => f.getAttribute('aria-invalid')), 'true');
+    const runs = await page.$eval('#result-section', (s) => s.dataset.runs);
+    await page.click('#run');
+    assert.match(await page.$eval('#run-status', (s) => s.textContent), message);
+    assert.strictEqual(await page.$eval('#result-section', (s) => s.dataset.runs), runs, `${name} ran`);
+  }
+  await setField('#showerid-results', 'vysledky-rijen.txt');
+  assert.strictEqual(await page.$eval('#showerid-message', (m) => m.textContent), '');
+  assert.strictEqual(await runAndWait(), 'showerid ended with exit status 0.');
+  assert.deepStrictEqual((await writtenFiles()).map((f) => f.path), ['errors.txt', 'vysledky-rijen.txt']);
+  await setField('#showerid-results', 'results.txt');
+  assert.strictEqual(await runAndWait(), 'showerid ended with exit status 0.');
+});
+
+test('every file the run wrote is shown, changed or not', async () => {
+  await choose('#program', 'showerid');
+  await setField('#showerid-results', 'results.txt');
+  await setField('#showerid-errors', 'errors.txt');
+  assert.strictEqual(await runAndWait(), 'showerid ended with exit status 0.');
+  const first = await writtenFiles();
+  assert.strictEqual(await runAndWait(), 'showerid ended with exit status 0.');
+  const again = await writtenFiles();
+  assert.deepStrictEqual(again.map((f) => f.path), ['errors.txt', 'results.txt']);
+  assert.deepStrictEqual(again.map((f) => f.text), first.map((f) => f.text));
+  assert.strictEqual(await page.$eval('#no-files-written', (p) => p.hidden), true);
+  assert.strictEqual(await page.$eval('#files-written-count', (c) => c.textContent), '(2)');
+});
+
+test('each run\'s view replaces the last: after a failed run and after clearing the folder', async () => {
+  await choose('#program', 'showerchart');
+  await setField('#showerchart-folder', 'charts');
+  assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
+  assert.ok((await writtenFiles()).length > 3);
+  await choose('#program', 'popindex');
+  await choose('#popindex-tables', 'report.txt');
+  assert.strictEqual(await runAndWait(), 'popindex ended with exit status 1.');
+  assert.strictEqual(await consoleText('#console-output'), '');
+  assert.match(await consoleText('#console-errors'), /^popindex: /);
+  assert.deepStrictEqual(await writtenFiles(), []);
+  assert.strictEqual(await page.$eval('#no-files-written', (p) => p.hidden), false);
+  await page.click('#clear-folder');
+  assert.strictEqual(await page.$eval('#run-status', (s) => s.textContent), 'The folder was cleared.');
+  assert.strictEqual(await consoleText('#console-errors'), '');
+  assert.deepStrictEqual(await writtenFiles(), []);
+  await page.click('#demo-files');
+});
+
+test('the console shows Windows-1250 night labels with their letters, as the file views do', async () => {
+  const report = Buffer.from(example('report.txt').toString('latin1')
+    .replace(/PER-95 Ondrejov, Perseid maximum/, 'R\xf9\x9ee-9 Ond\xf8ejov'), 'latin1');
+  await dropFiles({ 'report-1250.txt': report });
+  await choose('#program', 'showerid');
+  await choose('#showerid-report', 'report-1250.txt');
+  assert.strictEqual(await runAndWait(), 'showerid ended with exit status 0.');
+  const shown = await consoleText('#console-output');
+  assert.match(shown, /\n1995 08 12 13 Růže-9\n/);
+  assert.doesNotMatch(shown, /\uFFFD/);
+  assert.match(shown, /Inicializace dat roju/);
+  await choose('#showerid-report', 'report.txt');
+});
+
+test('links inside a shown page work: a file of the folder downloads, a page opens in place', async () => {
+  await choose('#program', 'showerchart');
+  await choose('#showerchart-report', 'report.txt');
+  await choose('#catalogue', 'compact');
+  assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
+  const box = '.written-file[data-path="charts/index.html"]';
+  const frame = await (await page.$(box + ' iframe')).contentFrame();
+  await frame.waitForSelector('a[href]');
+  const expected = (await driver.runInPage(page, 'showerchart', ['report.txt'],
+    { 'report.txt': example('report.txt'), 'roje.tab': example('roje.tab'), 'roje.kor': example('roje.kor') }, ''))
+    .files['charts/associations.csv'];
+  const csv = await arrived('associations.csv', () => frame.click('a[href]'));
+  assert.ok(Buffer.compare(csv, expected) === 0, 'the linked associations.csv is not the one written');
+  // A chart linked from a page opens in the frame, and Back returns to the page.
+  await page.$eval(box + ' iframe', (frame) => {
+    const shown = frame.contentDocument;
+    const link = shown.createElement('a');
+    link.setAttribute('href', shown.querySelector('img.chart').dataset.folderSource.replace(/^charts\//, ''));
+    link.id = 'to-chart';
+    link.textContent = 'chart';
+    shown.body.prepend(link);
+  });
+  await frame.click('#to-chart');
+  await page.waitForFunction((box) => /night-\d+\.svg$/.test(document.querySelector(box + ' iframe').dataset.shown), {}, box);
+  assert.strictEqual(await page.$eval(box + ' .frame-bar button', (b) => b.hidden), false);
+  await page.click(box + ' .frame-bar button');
+  assert.strictEqual(await page.$eval(box + ' iframe', (f) => f.dataset.shown), 'charts/index.html');
+});
+
+test('Download all: the folder and one run\'s files as zips, names and bytes kept', async () => {
+  await dropFiles({ 'Horáček říjen.txt': example('report.txt'), 'empty.txt': Buffer.alloc(0) });
+  await choose('#program', 'showerchart');
+  await choose('#showerchart-report', 'report.txt');
+  await choose('#catalogue', 'compact');
+  assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
+  const folderBytes = await page.evaluate(async () => {
+    // The page's folder as the page holds it, for comparison.
+    const shown = [...document.querySelectorAll('#folder-list tbody td:first-child')].map((td) => td.textContent);
+    return shown;
+  });
+  assert.ok(folderBytes.includes('charts/'));
+  const folderZip = unzipped(await arrived('meteor-tools-folder.zip', () => page.click('#download-folder')));
+  assert.ok(Buffer.compare(folderZip.files['Horáček říjen.txt'], example('report.txt')) === 0);
+  assert.strictEqual(folderZip.files['empty.txt'].length, 0);
+  assert.ok(Buffer.compare(folderZip.files['report.txt'], example('report.txt')) === 0);
+  assert.strictEqual(folderZip.methods['report.txt'], 8, 'a text is deflated');
+
+  const runZip = unzipped(await arrived('showerchart-files.zip', () => page.click('#download-run')));
+  const written = (await writtenFiles()).map((f) => f.path);
+  assert.deepStrictEqual(Object.keys(runZip.files).sort(), written.slice().sort());
+  const direct = await driver.runInPage(page, 'showerchart', ['report.txt'],
+    { 'report.txt': example('report.txt'), 'roje.tab': example('roje.tab'), 'roje.kor': example('roje.kor') }, '');
+  for (const name of written) assert.ok(Buffer.compare(runZip.files[name], direct.files[name]) === 0, name);
+  for (const name of Object.keys(runZip.files)) assert.ok(Buffer.compare(folderZip.files[name], runZip.files[name]) === 0, name);
+  await removeFromFolder((name) => name === 'Horáček říjen.txt' || name === 'empty.txt');
+});
+
+// The demo report's four nights again and again: 10,064 nights in 5.6 MB.
+function reportOfManyNights(copies) {
+  const text = example('report.txt').toString('latin1');
+  const first = text.indexOf('====================');
+  const last = text.lastIndexOf('====================');
+  return Buffer.from(text.slice(0, first) + text.slice(first, last).repeat(copies) + text.slice(last), 'latin1');
+}
+
+test('showerchart over 10,064 nights: the result appears, every file offered, and the next run goes on', async () => {
+  await page.click('#demo-files');
+  await dropFiles({ 'many-nights.txt': reportOfManyNights(2516) });
+  await choose('#program', 'showerchart');
+  await choose('#showerchart-report', 'many-nights.txt');
+  await setField('#showerchart-folder', 'charts-many');
+  assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
+  assert.strictEqual(await page.$eval('#files-written-count', (c) => c.textContent), '(10,066)');
+  const shown = await writtenFiles();
+  assert.strictEqual(shown.length, 40);
+  assert.deepStrictEqual(shown.slice(0, 2).map((f) => f.path), ['charts-many/associations.csv', 'charts-many/index.html']);
+  const listed = () => page.$$eval('.more-files .show-file', (buttons) => buttons.map((b) => b.textContent));
+  assert.strictEqual((await listed()).length, 500);
+  assert.strictEqual(await page.$eval('.list-more', (b) => b.textContent), 'List 500 more (9,526 not listed yet)');
+  while (!(await page.$eval('.list-more', (b) => b.hidden))) await page.click('.list-more');
+  const all = await listed();
+  assert.strictEqual(all.length, 10066 - 40);
+  assert.deepStrictEqual(all.slice(-2), ['charts-many/night-10063.svg', 'charts-many/night-10064.svg']);
+  // The index page in place, with all its charts (loaded as they come into view).
+  const frame = await (await page.$('.written-file[data-path="charts-many/index.html"] iframe')).contentFrame();
+  await frame.waitForSelector('img.chart');
+  assert.strictEqual(await frame.$$eval('img.chart', (images) => images.length), 10064);
+  assert.match(await frame.$eval('img.chart', (i) => i.src), /^blob:/);
+  // A listed file is shown on request.
+  await page.click('.more-files li:last-child .show-file');
+  await page.waitForSelector('.more-files .written-file[data-path="charts-many/night-10064.svg"] img');
+  assert.ok((await folderNames()).includes('charts-many/'));
+  assert.match(await page.$eval('#folder-list tbody', (b) => b.textContent), /charts-many\/.*10,066 files/);
+  // The folder of ten thousand files goes with the next run, which ends and shows only its own.
+  await choose('#program', 'showerid');
+  await choose('#showerid-report', 'report.txt');
+  assert.strictEqual(await runAndWait(), 'showerid ended with exit status 0.');
+  assert.deepStrictEqual((await writtenFiles()).map((f) => f.path), ['errors.txt', 'results.txt']);
+  await removeFromFolder((name) => name === 'charts-many/' || name === 'many-nights.txt');
+  assert.ok(!(await folderNames()).includes('charts-many/'));
+});
+
+test('a run goes on in a worker: the page answers while it runs, and Stop ends it, the folder as it was', async () => {
+  await page.click('#demo-files');
+  await dropFiles({ 'many-nights.txt': reportOfManyNights(2516) });
+  await choose('#program', 'showerchart');
+  await choose('#showerchart-report', 'many-nights.txt');
+  await setField('#showerchart-folder', 'charts-stopped');
+  const before = await folderNames();
+  const runs = await page.$eval('#result-section', (s) => Number(s.dataset.runs || 0));
+  await page.click('#run');
+  await page.waitForFunction(() => !document.getElementById('stop').disabled);
+  // The page's own thread is free while the program runs: it answers, and shows the run going on.
+  const during = await page.evaluate(() => ({
+    status: document.getElementById('run-status').textContent,
+    run: document.getElementById('run').disabled,
+    stop: document.getElementById('stop').hidden,
+  }));
+  assert.deepStrictEqual(during, { status: 'Running showerchart\u2026', run: true, stop: false });
+  await page.click('#stop');
+  await page.waitForFunction((runs) => Number(document.getElementById('result-section').dataset.runs || 0) > runs, {}, runs);
+  assert.strictEqual(await page.$eval('#run-status', (s) => s.textContent),
+    'Stopped: showerchart was ended before it finished. The folder is as it was before the run.');
+  assert.deepStrictEqual(await folderNames(), before);
+  assert.deepStrictEqual(await writtenFiles(), []);
+  assert.deepStrictEqual(await page.evaluate(() => [document.getElementById('run').disabled,
+    document.getElementById('stop').hidden]), [false, true]);
+  // The next run starts afresh.
+  await choose('#showerchart-report', 'report.txt');
+  assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
+  assert.ok((await writtenFiles()).some((f) => f.path === 'charts-stopped/index.html'));
+  await removeFromFolder((name) => name === 'charts-stopped/' || name === 'many-nights.txt');
+});
+
+test('run() hands over the console line by line as the program prints it', async () => {
+  const seen = await page.evaluate(async (report, tab, kor) => {
+    const decode = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    const pieces = [];
+    let ended = false;
+    const result = await window.meteorTools.run('showerid', ['report.txt', 'r.txt', 'e.txt'],
+      { 'report.txt': decode(report), 'roje.tab': decode(tab), 'roje.kor': decode(kor) }, '', {
+        onOutput: (stream, bytes) => pieces.push([stream, new TextDecoder().decode(bytes), ended]),
+      });
+    ended = true;
+    return { pieces, stdout: result.stdout };
+  }, example('report.txt').toString('base64'), example('roje.tab').toString('base64'), example('roje.kor').toString('base64'));
+  const lines = seen.stdout.split(/(?<=\n)/);
+  assert.ok(lines.length > 5);
+  assert.deepStrictEqual(seen.pieces.map(([stream, text, ended]) => [stream, text, ended]),
+    lines.map((line) => ['stdout', line, false]));
 });

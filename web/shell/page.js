@@ -420,9 +420,10 @@
   }
 
   // A page of the folder (showerchart's, radiantmap's index) shown in a frame that runs no
-  // script.  Its pictures come from the folder through object URLs; its links to files of the
-  // folder work: a page or a chart opens in the frame, with a way back, any other file is
-  // downloaded.
+  // script.  Its pictures come from the folder through object URLs, each made when it comes
+  // near the frame's view (an index of ten thousand charts would otherwise copy them all at
+  // once); its links to files of the folder work: a page or a chart opens in the frame, with a
+  // way back, any other file is downloaded.
   function pageView(path, files) {
     const frame = document.createElement('iframe');
     frame.setAttribute('sandbox', 'allow-same-origin');
@@ -436,13 +437,7 @@
     const shownName = document.createElement('code');
     bar.append(back, ' ', shownName);
     const history = [];
-    const links = new Map();  // object URL -> path of the folder
-
-    const urlOf = (target) => {
-      const url = objectUrl(target, files.get(target));
-      links.set(url, target);
-      return url;
-    };
+    let observer = null;
 
     const show = (target) => {
       frame.dataset.shown = target;
@@ -450,20 +445,22 @@
       back.hidden = history.length === 0;
       if (/\.svg$/i.test(target)) {
         frame.srcdoc = '<!DOCTYPE html><meta charset="utf-8"><body style="margin:0"><img alt="" src="' +
-          urlOf(target) + '" style="max-width:100%;height:auto">';
+          objectUrl(target, files.get(target)) + '" style="max-width:100%;height:auto">';
         return;
       }
-      const document_ = new DOMParser().parseFromString(decodedText(files.get(target)), 'text/html');
-      for (const element of document_.querySelectorAll('[src], [href]')) {
-        for (const attribute of ['src', 'href']) {
-          const value = element.getAttribute(attribute);
-          if (value === null) continue;
-          const linked = linkedPath(target, value);
-          if (linked !== null && files.has(linked)) element.setAttribute(attribute, urlOf(linked));
+      const shown = new DOMParser().parseFromString(decodedText(files.get(target)), 'text/html');
+      for (const element of shown.querySelectorAll('[src], link[href]')) {
+        const attribute = element.hasAttribute('src') ? 'src' : 'href';
+        const linked = linkedPath(target, element.getAttribute(attribute));
+        if (linked === null || !files.has(linked)) continue;
+        if (element.tagName === 'IMG') {
+          element.removeAttribute('src');
+          element.dataset.folderSource = linked;
+        } else {
+          element.setAttribute(attribute, objectUrl(linked, files.get(linked)));
         }
-        if (element.tagName === 'IMG') element.setAttribute('loading', 'lazy');
       }
-      frame.srcdoc = '<!DOCTYPE html>\n' + document_.documentElement.outerHTML;
+      frame.srcdoc = '<!DOCTYPE html>\n' + shown.documentElement.outerHTML;
     };
 
     const open = (target) => {
@@ -482,11 +479,21 @@
     frame.addEventListener('load', () => {
       const shownDocument = frame.contentDocument;
       if (!shownDocument) return;
+      if (observer) observer.disconnect();
+      observer = new IntersectionObserver((entries) => {
+        for (const entry of entries) {
+          if (!entry.isIntersecting) continue;
+          const image = entry.target;
+          observer.unobserve(image);
+          image.src = objectUrl(image.dataset.folderSource, files.get(image.dataset.folderSource));
+        }
+      }, { root: shownDocument, rootMargin: '800px 0px' });
+      for (const image of shownDocument.querySelectorAll('img[data-folder-source]')) observer.observe(image);
       shownDocument.addEventListener('click', (event) => {
         const link = event.target.closest && event.target.closest('a[href]');
         if (!link) return;
-        const target = links.get(link.href);
-        if (target === undefined) return;
+        const target = linkedPath(frame.dataset.shown, link.getAttribute('href'));
+        if (target === null || !files.has(target)) return;
         event.preventDefault();
         open(target);
       });
@@ -516,24 +523,39 @@
     return box;
   }
 
-  // The rest of a large run's files, listed by name; each is shown where it is listed when
-  // asked for.
+  // The rest of a large run's files, listed by name, 500 at a time; each is shown where it is
+  // listed when asked for.
+  const filesListedAtOnce = 500;
+
   function moreFiles(paths, files) {
     const list = document.createElement('ul');
     list.className = 'more-files';
-    for (const path of paths) {
-      const item = document.createElement('li');
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.className = 'show-file';
-      button.textContent = path;
-      button.addEventListener('click', () => item.replaceChildren(fileView(path, files)));
-      item.append(button, ' ' + sizeText(files.get(path).length));
-      list.append(item);
-    }
+    const further = document.createElement('button');
+    further.type = 'button';
+    further.className = 'list-more';
+    let listed = 0;
+    const listMore = () => {
+      const items = paths.slice(listed, listed + filesListedAtOnce).map((path) => {
+        const item = document.createElement('li');
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'show-file';
+        button.textContent = path;
+        button.addEventListener('click', () => item.replaceChildren(fileView(path, files)));
+        item.append(button, ' ' + sizeText(files.get(path).length));
+        return item;
+      });
+      list.append(...items);
+      listed += items.length;
+      further.hidden = listed === paths.length;
+      further.textContent = 'List ' + countText(Math.min(filesListedAtOnce, paths.length - listed)) +
+        ' more (' + countText(paths.length - listed) + ' not listed yet)';
+    };
+    further.addEventListener('click', listMore);
+    listMore();
     const heading = document.createElement('p');
     heading.textContent = countText(paths.length) + ' more files; choose one to show it:';
-    return [heading, list];
+    return [heading, list, further];
   }
 
   // Empties the result view, for the next run or with a message in place of one.
@@ -553,7 +575,11 @@
 
   let lastRun = null;  // {program, paths, files} of the run shown, for "Download all"
 
-  function showWritten(program, written, files, left) {
+  // Paths in the order a reader expects: night-2 before night-10.
+  const pathOrder = new Intl.Collator('en', { numeric: true }).compare;
+
+  function showWritten(program, paths, files, left) {
+    const written = paths.slice().sort(pathOrder);
     lastRun = { program, paths: written, files };
     $('no-files-written').hidden = written.length > 0;
     $('files-written-count').textContent = written.length > 0 ? '(' + countText(written.length) + ')' : '';
@@ -582,6 +608,20 @@
     $('stop').hidden = controller === null;
   }
 
+  // The files of the folder a run is given: those at its top, and those of the sub-folders its
+  // command line names (a report in a folder and what lies beside it, an output folder and
+  // what an earlier run left there).  The programs read nothing else, and a folder of ten
+  // thousand charts would otherwise be copied into every later run.
+  function inputsOf(run) {
+    const named = run.args.filter((arg) => !arg.startsWith('-') && arg !== '');
+    const given = (path) => {
+      if (!path.includes('/')) return true;
+      return named.some((arg) => path === arg || path.startsWith(arg.replace(/\/+$/, '') + '/') ||
+        (arg.includes('/') && folderOf(path) === folderOf(arg)));
+    };
+    return Object.fromEntries([...folder].filter(([path]) => given(path)));
+  }
+
   async function runProgram() {
     if (running) return;
     const run = programRun();
@@ -589,7 +629,7 @@
       clearResult(run.problem, true);
       return;
     }
-    const inputs = Object.fromEntries(folder);
+    const inputs = inputsOf(run);
     const catalogue = $('catalogue').value;
     const builtIn = programs[run.program].catalogue && catalogue !== 'own'
       ? embeddedFiles.catalogue(catalogue) : {};

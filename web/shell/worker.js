@@ -65,13 +65,18 @@
   // from the inputs afterwards even when they leave the same bytes.
   function writeInputs(FS, files) {
     FS.mkdir(workFolder);
-    for (const [path, bytes] of Object.entries(files)) {
+    const owned = new Set();
+    for (const [path, given] of Object.entries(files)) {
+      // Each file owns its storage: bytes that share a buffer with another file are copied.
+      const bytes = owned.has(given.buffer) ? given.slice() : given;
+      owned.add(bytes.buffer);
       let folder = workFolder;
       for (const part of path.split('/').slice(0, -1)) {
         folder += '/' + part;
         if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
       }
-      FS.writeFile(workFolder + '/' + path, bytes);
+      // The worker's copy of the bytes becomes the file's storage, not copied again.
+      FS.writeFile(workFolder + '/' + path, bytes, { canOwn: true });
     }
     const inputs = new Map();
     for (const path of Object.keys(files)) {
