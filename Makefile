@@ -23,7 +23,7 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-test: test-release test-sanitize test-fuzz test-web test-windows
+test: test-release test-sanitize test-fuzz test-web test-windows test-deb
 
 demo: build
 	bash examples/run_demo.sh $(RELEASE_DIR)
@@ -51,7 +51,7 @@ test-fuzz: setup
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	bash tests/fuzz/run_fuzzers.sh $(FUZZ_DIR) $(or $(FUZZ_SECONDS),5)
 
-# The page: the four programs compiled by emscripten into build/web/meteor-tools.html.
+# The page: the programs compiled by emscripten into build/web/meteor-tools.html.
 # Debian's emscripten finds its JavaScript tools (acorn) through NODE_PATH.
 WEB_DIR := build/web
 WEB_ENV := NODE_PATH=$(or $(NODE_PATH),/usr/share/nodejs)
@@ -65,7 +65,7 @@ web: setup
 test-web: web build
 	bash tests/web/run_web_tests.sh $(WEB_DIR)/meteor-tools.html $(RELEASE_DIR)
 
-# Windows: the four programs cross-compiled with mingw-w64, linked statically, into
+# Windows: the six programs cross-compiled with mingw-w64, linked statically, into
 # build/windows/bin/, and packed with the examples into build/windows/meteor-tools-windows.zip.
 # `make test-windows` runs the whole-program cases, the agreement test, the platform unit tests
 # and a check of the zip on them under Wine.
@@ -75,11 +75,36 @@ WINDOWS_DIR := build/windows
 windows: setup
 	cmake -S . -B $(WINDOWS_DIR)/cmake -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-w64-toolchain.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DMETEOR_TESTS=OFF -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=$(CURDIR)/$(WINDOWS_DIR)/bin
-	cmake --build $(WINDOWS_DIR)/cmake -j $(JOBS) --target showerid magdist showerchart popindex
+	cmake --build $(WINDOWS_DIR)/cmake -j $(JOBS) --target showerid magdist showerchart popindex zhr radiantmap
 	bash windows/package.sh $(WINDOWS_DIR)
 
 test-windows: windows
 	bash tests/windows/run_wine_tests.sh $(WINDOWS_DIR) $(JOBS)
+
+# The Debian package: the six programs built for release, packed by CPack into
+# build/package/meteor-tools_VERSION_ARCH.deb.  `make test-deb` installs it with apt-get (as
+# root; skipped otherwise), runs the demo from the installed files and removes it.
+PACKAGE_DIR := build/package
+.PHONY: deb test-deb release check-release
+
+deb: setup
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DMETEOR_TESTS=OFF -DMETEOR_RELEASE_PATHS=ON
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB >/dev/null && ls meteor-tools_*.deb
+
+test-deb: deb build
+	bash tests/package/deb_install_test.sh $(PACKAGE_DIR) $(RELEASE_DIR)
+
+# The release, from a clean work tree, into build/dist/: the page, the Windows zip, the Debian
+# package, the source (git archive) and SHA256SUMS, all named with the project's version.
+# `make check-release` builds it twice from fresh clones of HEAD and compares the bytes.
+release: setup
+	bash dist/check_clean_tree.sh
+	$(MAKE) web windows deb
+	bash dist/make_release.sh build
+
+check-release: setup
+	bash dist/check_reproducible.sh $(JOBS)
 
 clean:
 	rm -rf build

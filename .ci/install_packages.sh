@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, what building, testing and the demo need and the machine
-# lacks: g++, cmake, make, GoogleTest, CLI11, libxml2 and libpng for the chart tests, clang with
+# lacks: g++, cmake, make, GoogleTest, CLI11, {fmt}, fast_float, libxml2 and libpng for the chart tests, clang with
 # its fuzzer runtime, and Chromium for the browser tests and the pictures.  Does nothing when everything is there.  Uses apt-get,
 # through sudo when not run as root.
 set -euo pipefail
@@ -11,6 +11,9 @@ command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
+# Decimal conversions where the C++ library lacks them (the page): {fmt} and fast_float.
+[ -f /usr/include/fmt/format.h ] || missing+=(libfmt-dev)
+[ -f /usr/include/fast_float/fast_float.h ] || missing+=(libfast-float-dev)
 # The chart tests read SVG and HTML back with libxml2 and Chromium's screenshots with libpng.
 [ -f /usr/include/libxml2/libxml/parser.h ] || missing+=(libxml2-dev)
 [ -f /usr/include/png.h ] || missing+=(libpng-dev)
@@ -20,6 +23,15 @@ command -v chromium >/dev/null 2>&1 || missing+=(chromium)
 # The Sun's place (ERFA) and the sky grid (HEALPix) of zhr and radiantmap.
 [ -f /usr/include/erfa.h ] || missing+=(liberfa-dev)
 [ -f /usr/include/healpix_cxx/healpix_base.h ] || missing+=(libhealpix-cxx-dev)
+# The page's and Windows' builds compile ERFA and HEALPix from Debian's source packages, fetched
+# with apt-get source (checked with Debian's archive keyring) and unpacked with dpkg-source.
+command -v dpkg-source >/dev/null 2>&1 || missing+=(dpkg-dev)
+command -v xz >/dev/null 2>&1 || missing+=(xz-utils)
+[ -f /usr/share/keyrings/debian-archive-keyring.gpg ] || missing+=(debian-archive-keyring)
+# The release's Debian package: CPack finds its dependencies with dpkg-shlibdeps (dpkg-dev) and
+# file, and strips the programs with binutils.
+command -v file >/dev/null 2>&1 || missing+=(file)
+command -v objcopy >/dev/null 2>&1 || missing+=(binutils)
 # The fuzzing harnesses: clang++ and its libFuzzer runtime.
 command -v clang++ >/dev/null 2>&1 || missing+=(clang)
 compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null \

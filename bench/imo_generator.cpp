@@ -4,8 +4,11 @@
 //
 // Sessions on the nights around the maxima of seven major showers, over YEARS years from 2011,
 // at sites spread over the northern mid-latitudes; every period has a row for each shower
-// watched (SPO included), and magnitude rows follow some of the periods.  The rows are written
+// watched (SPO included), and magnitude rows follow some of the periods.  The counts of a
+// night's own shower follow a profile peaked at the maximum's date (ZHR 10^(-0.25 |days|) of
+// 40, Poisson counts), so that zhr's fitted profile has a maximum to find; the others are flat.  The rows are written
 // in the IMO's column order and quoting.  A one-line summary goes to the standard output.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +54,18 @@ void writeTime(std::FILE* out, int year, int month, int day, int hour) {
   std::fprintf(out, "\"%04d-%02d-%02d %02d:00:00\"", year, month, day, hour);
 }
 
+// A Poisson count of mean `mean` (Knuth's product of uniforms; the means here stay below 60).
+long long poisson(bench::SplitMix64& random, double mean) {
+  const double limit = std::exp(-mean);
+  double product = 1.0;
+  long long count = -1;
+  do {
+    ++count;
+    product *= (static_cast<double>(random.below(1u << 30)) + 0.5) / static_cast<double>(1u << 30);
+  } while (product > limit);
+  return count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +106,8 @@ int main(int argc, char** argv) {
     const Maximum& shower = maxima[random.below(std::size(maxima))];
     const Maximum& other = maxima[(&shower - maxima + 1) % std::size(maxima)];
     int y = year, m = shower.month, d = shower.day;
-    shiftDate(y, m, d, random.between(-3, 2));
+    const int daysFromMaximum = random.between(-3, 2);
+    shiftDate(y, m, d, daysFromMaximum);
     const double latitude = 30.0 + random.below(30000) / 1000.0;
     const double longitude = -120.0 + random.below(160000) / 1000.0;
     const int user = 1000 + static_cast<int>(random.below(3000));
@@ -111,7 +127,10 @@ int main(int argc, char** argv) {
       const char* codes[showersPerPeriod] = {shower.code, other.code, "SPO"};
       long long ownMeteors = 0;
       for (const char* code : codes) {
-        const long long number = random.below(code == shower.code ? 60 : 8);
+        const double days = daysFromMaximum + (hour + 0.5) / 24.0 - 1.0;
+        const long long number = code == shower.code
+                                     ? poisson(random, teff * 40.0 * std::pow(10.0, -0.25 * std::fabs(days)))
+                                     : static_cast<long long>(random.below(8));
         if (code == shower.code) ownMeteors = number;
         std::fprintf(rates, "%lld;%d;%lld;", ++rateId, user, sessionId);
         writeTime(rates, y, m, d, hour);

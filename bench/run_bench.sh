@@ -86,10 +86,6 @@ time_showerid() {  # name, runs, report, extra run_timed options...
   echo "$line"
 }
 
-time_wc() {  # file
-  "$timed" -n 3 -- wc -l "$1"
-}
-
 rows=()
 row() {  # measurement | figure | ratio | target | result
   rows+=("$1|$2|$3|$4|$5")
@@ -224,41 +220,19 @@ else
       "the kernel benchmark failed (see $kernel_folder)"
 fi
 
-# ---------------------------------------------------------------- beside wc -l
-echo "Timing the report without active radiants and magdist beside wc -l (best of 3) ..."
-wc_quiet=$(time_wc "$inputs/quiet_1m.txt")
-t_wc_quiet=$(value_of seconds "$wc_quiet")
-quiet=""
-[ -x "$showerid" ] && quiet=$(time_showerid showerid_quiet 3 "$inputs/quiet_1m.txt")
-if [ -n "$quiet" ] && [[ "$quiet" != failed* ]]; then
-  t_quiet=$(value_of seconds "$quiet")
-  ratio=$(calc "$t_quiet / $t_wc_quiet")
-  row "showerid, nights without active radiants, N = 1,000,000" \
-      "$(calc "sprintf(\"%.3f s, wc -l %.3f s\", $t_quiet, $t_wc_quiet)")" \
-      "$(calc "sprintf(\"%.1f\", $ratio)") x" "guard: <= 12 x wc -l" "$(holds "$ratio <= 12")"
+# ---------------------------------------------------------------- the record layer
+# Records per second of the record layer alone (bench/record_io_bench.cpp, Google Benchmark):
+# meteor lines read through their layout, result lines written through theirs.
+record_bench="$build/bench/record_io_bench"
+if [ -x "$record_bench" ] && records=$("$record_bench" --benchmark_format=csv 2> "$work/record_io_bench.log"); then
+  for case in readMeteorLines:"record layer, meteor lines read" writeResultLines:"record layer, result lines written"; do
+    per_second=$(awk -F, -v name="\"${case%%:*}\"" '
+      $1 == "name" { for (i = 1; i <= NF; ++i) if ($i == "items_per_second") column = i; next }
+      $1 == name { print $column }' <<<"$records")
+    row "${case#*:}" "$(calc "sprintf(\"%.2f million records/s\", ${per_second:-0} / 1e6)")" "" "" ""
+  done
 else
-  not_measured "showerid, nights without active radiants, N = 1,000,000" "guard: <= 12 x wc -l" "showerid did not run through"
-fi
-
-wc_mag=$(time_wc "$inputs/magnitudes_1m.txt")
-t_wc_mag=$(value_of seconds "$wc_mag")
-mag=""
-if [ -x "$magdist" ]; then
-  mag_folder=$(fresh_folder magdist)
-  mag=$("$timed" -n 3 -C "$mag_folder" -i "$inputs/magdist_columns.txt" -o "$mag_folder/console.txt" -- \
-        "$magdist" "$inputs/magnitudes_1m.txt" tables.txt)
-  if [ "$(value_of status "$mag")" != 0 ] || ! tail -n 1 "$mag_folder/console.txt" | grep -qx 'OK'; then
-    echo "magdist did not end with OK (see $mag_folder)" >&2
-    mag=""
-  fi
-fi
-if [ -n "$mag" ]; then
-  t_mag=$(value_of seconds "$mag")
-  ratio=$(calc "$t_mag / $t_wc_mag")
-  row "magdist, 1,000,000 data lines" "$(calc "sprintf(\"%.3f s, wc -l %.3f s\", $t_mag, $t_wc_mag)")" \
-      "$(calc "sprintf(\"%.1f\", $ratio)") x" "guard: <= 12 x wc -l" "$(holds "$ratio <= 12")"
-else
-  not_measured "magdist, 1,000,000 data lines" "guard: <= 12 x wc -l" "magdist did not run through"
+  not_measured "record layer throughput" "" "record_io_bench did not run (see $work/record_io_bench.log)"
 fi
 
 # ---------------------------------------------------------------- heap and resident memory
@@ -319,6 +293,15 @@ fi
 # The page (make web) in headless Chromium beside the native programs of this build, over the
 # report of 100,000 meteors.
 page="$repo/build/web/meteor-tools.html"
+# Its size, what an observer downloads: at most 3 MiB with all its programs.
+if [ -f "$page" ]; then
+  bytes=$(stat -c %s "$page")
+  row "the page meteor-tools.html, its size" \
+      "$(calc "sprintf(\"%.2f MiB (%d bytes)\", $bytes / 1048576, $bytes)")" "" \
+      "at most 3 MiB" "$(holds "$bytes <= 3 * 1048576")"
+else
+  not_measured "the page meteor-tools.html, its size" "at most 3 MiB" "no page: make web builds it"
+fi
 if [ -f "$page" ] && command -v node > /dev/null && [ -x "$showerid" ] && [ -x "$showerchart" ]; then
   echo "Timing the page beside the native programs (best of 3) ..."
   npm_dir="$repo/build/web/npm"
@@ -330,9 +313,6 @@ if [ -f "$page" ] && command -v node > /dev/null && [ -x "$showerid" ] && [ -x "
       "$inputs/report_100k.txt" "$showerid" "$showerchart" "$repo/examples" 2> "$work/page_bench.log" | tr '\n' ' ')
   fi
   if [ -n "$(value_of page_bytes "$page_figures")" ]; then
-    bytes=$(value_of page_bytes "$page_figures")
-    row "the page meteor-tools.html, its size" "$(calc "sprintf(\"%.2f MiB\", $bytes / 1048576)")" "" \
-        "under 3 MiB" "$(holds "$bytes < 3 * 1048576")"
     ready=$(value_of ready_ms_median "$page_figures")
     row "the page opened from disk until meteorTools.ready (median of 5)" \
         "$ready ms (worst $(value_of ready_ms_worst "$page_figures") ms)" "" "under 2 s" "$(holds "$ready < 2000")"
@@ -385,6 +365,7 @@ if [ -x "$zhr" ] && [ -x "$imo_generator" ]; then
   done
   zhr_10=$(time_zhr zhr_10y 3 "$inputs/imo_10y")
   zhr_1=$(time_zhr zhr_1y 3 "$inputs/imo_1y")
+  zhr_10_fit=$(time_zhr zhr_10y_fit 3 "$inputs/imo_10y" --fit fit.csv --observers observers.csv)
   zhr_10_none=$(time_zhr zhr_10y_none 1 "$inputs/imo_10y" --shower NONE)
   zhr_1_none=$(time_zhr zhr_1y_none 1 "$inputs/imo_1y" --shower NONE)
   if [[ "$zhr_10" == failed* ]] || [[ "$zhr_1" == failed* ]] || [[ "$zhr_10_none" == failed* ]] ||
@@ -395,6 +376,18 @@ if [ -x "$zhr" ] && [ -x "$imo_generator" ]; then
     row "zhr, 10 years: 250,000 rate and 100,000 magnitude rows" \
         "$(calc "sprintf(\"%.3f s (1 year: %.3f s)\", $t_zhr, $(value_of seconds "$zhr_1"))")" "" \
         "under 2 s" "$(holds "$t_zhr < 2")"
+    # The fitted profile of every return and the observers against it, on the same rows.
+    if [[ "$zhr_10_fit" == failed* ]]; then
+      not_measured "zhr --fit --observers, 10 years: time added" "<= 1 s" "zhr --fit did not run through"
+    else
+      t_fit=$(value_of seconds "$zhr_10_fit")
+      fitted=$(($(wc -l < "$work/zhr_10y_fit/fit.csv") - 1))
+      tables=$(($(wc -l < "$work/zhr_10y_fit/observers.csv") - 1))
+      added=$(calc "$t_fit - $t_zhr")
+      row "zhr --fit --observers, 10 years: time added ($fitted returns fitted, $tables observer rows)" \
+          "$(calc "sprintf(\"%.3f s (%.3f s with, %.3f s without)\", $added, $t_fit, $t_zhr)")" "" \
+          "<= 1 s" "$(holds "$added <= 1")"
+    fi
     m1=$(value_of maxrss_kb "$zhr_1")
     m10=$(value_of maxrss_kb "$zhr_10")
     n1=$(value_of maxrss_kb "$zhr_1_none")

@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # Runs the programs on the example data, in a fresh copy of examples/ under the build folder,
 # and shows what they print and write.
+#   run_demo.sh [BUILD]                       the programs of a build folder, into BUILD/demo
+#   run_demo.sh --installed BIN DEMO_FOLDER   installed programs (the Debian package: /usr/bin),
+#                                             with the examples beside this script
 set -euo pipefail
-build=${1:-build/release}
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "$build" && pwd)
-demo="$build/demo"
+if [ "${1:-}" = "--installed" ]; then
+  bin=$(cd "$2" && pwd)
+  program() { echo "$bin/$1"; }
+  demo=$3
+else
+  build=$(cd "${1:-build/release}" && pwd)
+  program() { echo "$build/$1/$1"; }
+  demo="$build/demo"
+fi
 rm -rf "$demo"
 mkdir -p "$demo"
+demo=$(cd "$demo" && pwd)
 cp "$here"/roje.tab "$here"/roje.kor "$here"/report.txt "$here"/magnitudes.txt "$here"/magdist_columns.txt "$demo"/
 cp -r "$here"/imo-working-list "$here"/imo-excerpt "$demo"/
 cd "$demo"
@@ -18,18 +28,18 @@ show() {
 }
 
 echo "================ showerid report.txt results.txt errors.txt"
-"$build/showerid/showerid" report.txt results.txt errors.txt
+"$(program showerid)" report.txt results.txt errors.txt
 show results.txt
 show errors.txt
 
 echo
 echo "================ showerchart report.txt   (the same report on sky charts, and as one CSV table)"
-"$build/showerchart/showerchart" report.txt
+"$(program showerchart)" report.txt
 echo "---------------- charts/associations.csv, the first lines:"
 head -n 8 charts/associations.csv
 echo
 echo "================ showerchart -c imo-working-list -o charts-imo report.txt   (the IMO working list)"
-"$build/showerchart/showerchart" -c imo-working-list -o charts-imo report.txt
+"$(program showerchart)" -c imo-working-list -o charts-imo report.txt
 echo
 echo "Open the charts in a browser:"
 echo "  file://$demo/charts/index.html"
@@ -37,32 +47,38 @@ echo "  file://$demo/charts-imo/index.html"
 
 echo
 echo "================ magdist magnitudes.txt tables.txt   (columns typed: $(cat magdist_columns.txt))"
-"$build/magdist/magdist" magnitudes.txt tables.txt < magdist_columns.txt
+"$(program magdist)" magnitudes.txt tables.txt < magdist_columns.txt
 echo
 show tables.txt
 
 echo
 echo "================ popindex tables.txt --csv popindex.csv --svg popindex-charts"
-"$build/popindex/popindex" tables.txt --csv popindex.csv --svg popindex-charts
+"$(program popindex)" tables.txt --csv popindex.csv --svg popindex-charts
 show popindex.csv
 echo "---------------- the charts of popindex, one per section:"
 for chart in popindex-charts/*.svg; do echo "$demo/$chart"; done
 
 echo
 echo "================ zhr -c imo-working-list imo-excerpt/*.csv --csv zhr.csv --svg zhr-charts   (the IMO's CSV files)"
-"$build/zhr/zhr" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
+"$(program zhr)" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
   imo-excerpt/magnitude.csv --csv zhr.csv --svg zhr-charts
 show zhr.csv
 echo
 echo "================ zhr ... --shower PER --shower SDA --bin 0.25 --r SDA=2.5   (finer bins, r given for SDA)"
-"$build/zhr/zhr" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
+"$(program zhr)" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
   imo-excerpt/magnitude.csv --shower PER --shower SDA --bin 0.25 --r SDA=2.5 --svg zhr-charts-fine
+echo
+echo "================ zhr ... --shower PER --fit zhr-fit.csv --observers zhr-observers.csv --svg zhr-charts-fit   (the fitted profile, every observer against it)"
+"$build/zhr/zhr" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
+  imo-excerpt/magnitude.csv --shower PER --fit zhr-fit.csv --observers zhr-observers.csv --svg zhr-charts-fit
+show zhr-fit.csv
+show zhr-observers.csv
 echo "---------------- the charts of zhr, one per shower and return:"
-for chart in zhr-charts/*.svg zhr-charts-fine/*.svg; do echo "$demo/$chart"; done
+for chart in zhr-charts/*.svg zhr-charts-fine/*.svg zhr-charts-fit/*.svg; do echo "$demo/$chart"; done
 
 echo
 echo "================ radiantmap report.txt   (the radiants the plotted meteors show by themselves)"
-"$build/radiantmap/radiantmap" report.txt
+"$(program radiantmap)" report.txt
 show radiants/radiants.csv
 echo "Open the maps in a browser:"
 echo "  file://$demo/radiants/index.html"

@@ -94,16 +94,17 @@ LineKind lineKind(const InputLine& line) {
   return LineKind::Other;
 }
 
-std::string_view walkSections(const ColumnSettings& columns) {
+WalkEnd walkSections(const ColumnSettings& columns) {
   static const record_io::Layout wholeLine{"A80"};
   Walk walk{columns, MagdistState::SeekSeparator, 0, SectionTally{}};
   InputLine line = record_io::blankText<80>();
   for (;;) {
     const record_io::ReadResult got = record_io::readRecord(inputUnit, wholeLine, {line});
     if (got == record_io::ReadResult::EndOfFile && walk.state == MagdistState::ExpectTitle) {
-      return completeStopWord;
+      return {completeStopWord, record_io::RunOutcome::Complete};
     }
-    if (got != record_io::ReadResult::Done) return inputFaultStopWord;
+    if (got != record_io::ReadResult::Done)
+      return {inputFaultStopWord, record_io::RunOutcome::Failed};
     onLine(walk, line);
   }
 }

@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "common/record_io/record_io.hpp"
 #include "magdist/column_settings.hpp"
 #include "magdist/data_line.hpp"
 
@@ -21,8 +22,15 @@ enum class LineKind { SectionSeparator, ListSeparator, Other };
 // Recognised on columns 1 to 20 alone.
 LineKind lineKind(const InputLine& line);
 
-// Reads the input unit to its end and returns the stop word: "OK" when the input ended where a
-// title line was due, "Err Inp" for any other end and for a line that cannot be read.
-std::string_view walkSections(const ColumnSettings& columns);
+// How the walk ended: its stop word and whether the run is complete.
+struct WalkEnd {
+  std::string_view stopWord;
+  record_io::RunOutcome outcome;
+};
+
+// Reads the input unit to its end and returns the stop word: "OK" (complete) when the input
+// ended where a title line was due, "Err Inp" (failed) for any other end and for a line that
+// cannot be read.
+WalkEnd walkSections(const ColumnSettings& columns);
 
 }  // namespace magdist

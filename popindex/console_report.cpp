@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "popindex/decimal_text.hpp"
+#include "common/output/decimal_text.hpp"
 
 namespace popindex {
 namespace {
@@ -22,12 +22,12 @@ void appendShowerRow(std::string& out, const ShowerCounts& counts,
   out += counts.tag;
   out += ' ';
   out += counts.code;
-  appendRight(out, fixedDecimals(estimate.meteors, 1), 12);
-  appendRight(out, known ? fixedDecimals(estimate.leftOut, 1) : "-", 10);
-  appendRight(out, known ? fixedDecimals(*section.limitingMagnitude, 2) : "-", 7);
+  appendRight(out, meteor_output::fixedText(estimate.meteors, 1), 12);
+  appendRight(out, known ? meteor_output::fixedText(estimate.leftOut, 1) : "-", 10);
+  appendRight(out, known ? meteor_output::fixedText(*section.limitingMagnitude, 2) : "-", 7);
   if (estimate.reason == NoEstimate::None) {
-    appendRight(out, fixedDecimals(estimate.populationIndex, 2), 7);
-    appendRight(out, fixedDecimals(estimate.error, 2), 9);
+    appendRight(out, meteor_output::fixedText(estimate.populationIndex, 2), 7);
+    appendRight(out, meteor_output::fixedText(estimate.error, 2), 9);
   } else {
     out += "  ";
     out += noEstimateReason(estimate.reason);

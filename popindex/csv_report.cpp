@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "common/output/escape.hpp"
-#include "popindex/decimal_text.hpp"
+#include "common/output/decimal_text.hpp"
 
 namespace popindex {
 namespace {
@@ -14,11 +14,11 @@ void appendShowerRecord(std::string& out, const SectionEstimates& section, std::
   const bool known = section.limitingMagnitude.has_value();
   const bool fitted = estimate.reason == NoEstimate::None;
   const std::string ordinal = std::to_string(section.section->ordinal);
-  const std::string meteors = fixedDecimals(estimate.meteors, 1);
-  const std::string limit = known ? fixedDecimals(*section.limitingMagnitude, 2) : "";
-  const std::string r = fitted ? fixedDecimals(estimate.populationIndex, 3) : "";
-  const std::string error = fitted ? fixedDecimals(estimate.error, 3) : "";
-  const std::string leftOut = known ? fixedDecimals(estimate.leftOut, 1) : "";
+  const std::string meteors = meteor_output::fixedText(estimate.meteors, 1);
+  const std::string limit = known ? meteor_output::fixedText(*section.limitingMagnitude, 2) : "";
+  const std::string r = fitted ? meteor_output::fixedText(estimate.populationIndex, 3) : "";
+  const std::string error = fitted ? meteor_output::fixedText(estimate.error, 3) : "";
+  const std::string leftOut = known ? meteor_output::fixedText(estimate.leftOut, 1) : "";
   meteor_output::appendCsvRecord(out, {ordinal, counts.tag, counts.code, meteors, limit, r, error,
                                        leftOut, noEstimateReason(estimate.reason)});
 }

@@ -47,30 +47,6 @@ struct Options {
 
 int fileFault(const std::string& message) { return meteor_cli::fileFault(programName, message); }
 
-// The whole file, or the cause why it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path, std::string& cause) {
-  const int descriptor = platform::openFile(path.c_str(), platform::FileAccess::Read);
-  if (descriptor < 0) {
-    cause = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      cause = std::strerror(errno);
-      ::close(descriptor);
-      return std::nullopt;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(descriptor);
-  return text;
-}
-
 std::string faultText(const std::string& path, const popindex::TablesFault& fault) {
   std::string text = path + ": ";
   if (fault.line > 0) text += "line " + std::to_string(fault.line) + ": ";
@@ -92,23 +68,34 @@ std::vector<meteor_output::OutputFile> outputFiles(
 }
 
 int run(const Options& options) {
-  std::string cause;
-  std::optional<std::string> text = readWholeFile(options.tablesPath, cause);
-  if (!text) return fileFault(options.tablesPath + ": " + cause);
+  std::string text;
+  if (const std::string cause = platform::readWholeFile(options.tablesPath, text); !cause.empty())
+    return fileFault(meteor_cli::cannotRead(options.tablesPath, cause));
   // A table edited in Notepad comes back with a byte-order mark, or as UTF-16 ("Unicode").
-  meteor_output::removeMarkOrDecode(*text);
-  const popindex::TablesReading reading = popindex::readMagdistTables(*text);
+  meteor_output::removeMarkOrDecode(text);
+  const popindex::TablesReading reading = popindex::readMagdistTables(text);
   if (reading.fault) return fileFault(faultText(options.tablesPath, *reading.fault));
 
   const std::vector<popindex::SectionEstimates> sections =
       popindex::estimateSections(reading.sections, options.limitingMagnitude);
 
-  if (!options.svgFolder.empty()) {
-    cause = platform::makeFolders(platform::pathFromUtf8(options.svgFolder));
-    if (!cause.empty()) return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
+  // The folders of the outputs are made when missing, and taken away again when the run fails.
+  std::vector<fs::path> madeFolders;
+  const fs::path csvFolder = platform::pathFromUtf8(options.csvPath).parent_path();
+  for (const fs::path& folder : {csvFolder, platform::pathFromUtf8(options.svgFolder)}) {
+    if (folder.empty()) continue;
+    const std::string cause = platform::makeFoldersNoting(folder, madeFolders);
+    if (cause.empty()) continue;
+    platform::removeMadeFolders(madeFolders);
+    return fileFault(meteor_cli::cannotCreateFolder(platform::utf8FromPath(folder), cause));
   }
-  const std::string writeFault = meteor_output::writeAll(outputFiles(options, sections));
-  if (!writeFault.empty()) return fileFault(writeFault);
+  meteor_output::InputFiles inputs;  // the table file, which no output may replace
+  inputs.add(options.tablesPath);
+  const std::string writeFault = meteor_output::writeAll(outputFiles(options, sections), inputs);
+  if (!writeFault.empty()) {
+    platform::removeMadeFolders(madeFolders);
+    return fileFault(meteor_cli::cannotWrite(writeFault));
+  }
 
   std::cout << popindex::consoleReport(sections);
   std::cout.flush();
@@ -132,19 +119,13 @@ int main(int argc, char** argv) {
       app.add_option("--lm", givenLimit,
                      "Limiting magnitude of the sections whose title line names none")
           ->type_name("L")
-          ->check(CLI::Validator(
-              [](std::string& value) {
-                if (!platform::finiteNumber(value))
-                  return std::string("the limiting magnitude must be a number");
-                return std::string();
-              },
-              "", "finite number"));
-  app.add_option("--csv", options.csvPath, "Also write the results to FILE as CSV")
+          ->check(meteor_cli::anyNumber());
+  app.add_option("--csv", options.csvPath,
+                 "Also write the results to FILE as CSV (its folder is made when missing)")
       ->type_name("FILE");
-  app.add_option("--svg", options.svgFolder,
-                 "Also draw one chart per section, section-AAA.svg and so on, into DIR "
-                 "(made when missing)")
-      ->type_name("DIR");
+  meteor_cli::addOutputFolderOption(app, "--svg", options.svgFolder,
+                                    "Also draw one chart per section, section-AAA.svg and so on, "
+                                    "into DIR (made when missing)");
   if (const std::optional<int> status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
     return *status;
   if (limitOption->count() > 0) options.limitingMagnitude = givenLimit;

@@ -10,7 +10,7 @@
 #include "common/output/escape.hpp"
 #include "common/output/palette.hpp"
 #include "common/output/svg_number.hpp"
-#include "popindex/decimal_text.hpp"
+#include "common/output/decimal_text.hpp"
 #include "popindex/model/magnitude_model.hpp"
 
 namespace popindex {
@@ -153,8 +153,8 @@ std::string magnitudeLabel(int magnitude) {
 
 // 0.1, 0.2, 0.5, 1, 2, 5, 10, ...: the decimals a power of ten times 1, 2 or 5 needs.
 std::string countLabel(double count) {
-  if (count >= 0.99) return fixedDecimals(count, 0);
-  return fixedDecimals(count, static_cast<int>(std::ceil(-std::log10(count) - 1e-9)));
+  if (count >= 0.99) return meteor_output::fixedText(count, 0);
+  return meteor_output::fixedText(count, static_cast<int>(std::ceil(-std::log10(count) - 1e-9)));
 }
 
 void appendHeading(std::string& out, const SectionEstimates& section, std::string_view tag) {
@@ -165,7 +165,7 @@ void appendHeading(std::string& out, const SectionEstimates& section, std::strin
     appendText(out, plotLeft, 52, "font-size=\"13\"", section.title);
   if (section.limitingMagnitude) {
     const std::string caption = "Limiting magnitude L = " +
-                                fixedDecimals(*section.limitingMagnitude, 2) +
+                                meteor_output::fixedText(*section.limitingMagnitude, 2) +
                                 "   \u00b7   meteors per whole magnitude, logarithmic scale";
     appendText(out, plotLeft, 72, "font-size=\"12\" fill=\"#555555\"", caption);
   } else {
@@ -218,7 +218,7 @@ void appendLimitMark(std::string& out, const Axes& axes, double limitingMagnitud
   if (x < plotLeft || x > plotRight) return;
   appendLine(out, x, plotTop, x, plotBottom, softInkColour, "stroke-dasharray=\"5 4\"");
   appendText(out, x - 4, plotTop + 14, "font-size=\"12\" text-anchor=\"end\" fill=\"#555555\"",
-             "L " + fixedDecimals(limitingMagnitude, 1));
+             "L " + meteor_output::fixedText(limitingMagnitude, 1));
 }
 
 void appendBars(std::string& out, const Axes& axes, const std::vector<DrawnShower>& drawn,
@@ -282,10 +282,10 @@ void appendModel(std::string& out, const Axes& axes, const DrawnShower& shower, 
 
 std::string legendText(const DrawnShower& shower) {
   const ShowerEstimate& e = *shower.estimate;
-  std::string text = shower.counts->code + "   r = " + fixedDecimals(e.populationIndex, 2) +
-                     " \u00b1 " + fixedDecimals(e.error, 2) + "   from " +
-                     fixedDecimals(e.meteors, 1) + " meteors";
-  if (e.leftOut > 0.0) text += ", " + fixedDecimals(e.leftOut, 1) + " left out";
+  std::string text = shower.counts->code + "   r = " + meteor_output::fixedText(e.populationIndex, 2) +
+                     " \u00b1 " + meteor_output::fixedText(e.error, 2) + "   from " +
+                     meteor_output::fixedText(e.meteors, 1) + " meteors";
+  if (e.leftOut > 0.0) text += ", " + meteor_output::fixedText(e.leftOut, 1) + " left out";
   return text;
 }
 
@@ -335,7 +335,7 @@ std::vector<std::string> notFittedItems(const SectionEstimates& section) {
   for (std::size_t i = 0; i < section.showers.size(); ++i) {
     const ShowerEstimate& e = section.showers[i];
     if (e.reason == NoEstimate::None) continue;
-    items.push_back(section.section->showers[i].code + " (" + fixedDecimals(e.meteors, 1) +
+    items.push_back(section.section->showers[i].code + " (" + meteor_output::fixedText(e.meteors, 1) +
                     " meteors): " + std::string(noEstimateReason(e.reason)));
   }
   return items;

@@ -7,20 +7,26 @@
 // often than the same trails turned at random; writes into DIR radiants.csv, map-*.svg and
 // index.html.
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/cli/command_line.hpp"
+#include "common/cli/files_given_once.hpp"
 #include "common/output/decimal_text.hpp"
+#include "common/output/made_files.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/files.hpp"
+#include "common/platform/free_memory.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
 #include "common/record_io/record_io.hpp"
@@ -29,6 +35,7 @@
 #include "common/cli/number_list_argument.hpp"
 #include "radiantmap/output/number_text.hpp"
 #include "radiantmap/output/radiant_chart.hpp"
+#include "radiantmap/statistics/memory_estimate.hpp"
 #include "radiantmap/statistics/radiant_maps.hpp"
 #include "radiantmap/output/radiants_table.hpp"
 #include "radiantmap/grid/sky_grid.hpp"
@@ -40,6 +47,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view programName = "radiantmap";
+// The list of the files the last run made in the output folder (see made_files.hpp).
+constexpr std::string_view madeFilesList = "radiantmap-files.txt";
 constexpr double escapeVelocity = 11.2;  // km/s: a meteor is at least this fast
 constexpr double fastestVelocity = 75.0;
 
@@ -52,12 +61,13 @@ struct Options {
   std::string velocities = "20,30,40,50,60,70";
   std::string drift = "0,0";
   std::string maps = "both";
+  std::optional<double> maxMemoryGigabytes;
   radiantmap::MapSettings settings;
 };
 
 std::string number(double value, int decimals) {
   std::string text;
-  meteor_output::appendDecimal(text, value, decimals);
+  meteor_output::appendFixed(text, value, decimals);
   return text;
 }
 
@@ -91,10 +101,37 @@ std::string consoleLines(const radiantmap::RadiantMap& map,
   return text;
 }
 
+std::string memoryText(std::uint64_t bytes) {
+  if (bytes < 1000000000) return std::to_string((bytes + 500000) / 1000000) + " MB";
+  return number(static_cast<double>(bytes) / 1e9, 1) + " GB";
+}
+
+// Why the maps cannot be computed in the memory there is (the estimate against --max-memory,
+// or else against the memory free now), or empty when they fit.
+std::string memoryShortfall(const Options& options, const std::vector<radiantmap::RadiantMap>& maps,
+                            std::size_t meteorCount) {
+  const radiantmap::MapSettings& settings = options.settings;
+  const std::uint64_t needed = radiantmap::estimatedMapMemory(maps, meteorCount, settings);
+  std::optional<std::uint64_t> room;
+  std::string whose;
+  if (options.maxMemoryGigabytes) {
+    room = static_cast<std::uint64_t>(*options.maxMemoryGigabytes * 1e9);
+    whose = " allowed by --max-memory";
+  } else {
+    room = platform::freeMemoryBytes();
+    whose = " free";
+  }
+  if (!room || needed <= *room) return {};
+  return "not enough memory: " + std::to_string(settings.nullMaps) + " null maps of nside " +
+         std::to_string(settings.nside) + " need about " + memoryText(needed) + ", more than the " +
+         memoryText(*room) + whose + "; give fewer null maps (--null-maps) or a coarser grid (--nside)";
+}
+
 int run(Options& options) {
   for (const std::string& report : options.reports)
     if (const std::string cause = platform::unreadableCause(report); !cause.empty())
-      return fileFault("cannot read " + report + ": " + cause);
+      return fileFault(meteor_cli::cannotRead(report, cause));
+  options.reports = meteor_cli::filesGivenOnce(programName, options.reports, std::cerr);
 
   const auto catalogue = std::make_unique<showerid::Catalogue>();
   if (const auto fault = showerid::readCatalogueIn(options.catalogueDir, *catalogue, std::cerr))
@@ -103,25 +140,28 @@ int run(Options& options) {
   radiantmap::MappedReport report;
   for (const std::string& path : options.reports) {
     if (!record_io::openExistingForReading(showerid::reportUnit, path))
-      return fileFault("cannot read " + path + ": " + std::strerror(errno));
+      return fileFault(meteor_cli::cannotRead(path, std::strerror(errno)));
     radiantmap::MapWalk walk(report);
     const showerid::EndKind end = showerid::walkReport(*catalogue, walk, walk);
     record_io::closeUnit(showerid::reportUnit);
     if (end == showerid::EndKind::Unreadable)
-      return fileFault("cannot read " + path + ": the report could not be read to its end");
+      return fileFault(meteor_cli::cannotRead(path, "the report could not be read to its end"));
     walk.finish();
   }
-
-  // The output folder is made only once every input has been found usable.
-  const fs::path outDir = platform::pathFromUtf8(options.outDir);
-  if (const std::string cause = platform::makeFolders(outDir); !cause.empty())
-    return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " + cause);
 
   const radiantmap::MapSettings& settings = options.settings;
   const radiantmap::MapChoice choice = options.maps == "nights" ? radiantmap::MapChoice::Nights
                                        : options.maps == "all"  ? radiantmap::MapChoice::All
                                                                 : radiantmap::MapChoice::Both;
   std::vector<radiantmap::RadiantMap> maps = radiantmap::plannedMaps(report, choice);
+  if (const std::string shortfall = memoryShortfall(options, maps, report.meteors.size());
+      !shortfall.empty())
+    return fileFault(shortfall);
+
+  // The output folder is made only once every input has been found usable and the maps fit.
+  if (const auto fault = meteor_cli::makeOutputFolder(options.outDir)) return fileFault(*fault);
+  const fs::path outDir = platform::pathFromUtf8(options.outDir);
+
   std::unique_ptr<radiantmap::SkyGrid> grid;
   try {
     grid = std::make_unique<radiantmap::SkyGrid>(settings.nside);
@@ -131,56 +171,54 @@ int run(Options& options) {
                      " null maps of nside " + std::to_string(settings.nside));
   }
 
+  // Each file is written whole under its temporary name and closed before the next is made, so
+  // that the open files do not grow with the nights; all are renamed together at the end.
+  const std::vector<std::string> earlierFiles = meteor_output::readMadeFiles(outDir, madeFilesList);
   std::vector<std::unique_ptr<meteor_output::ReplacedFile>> outputs;
+  std::vector<std::string> madeFiles;
   std::string text;
-  auto addFile = [&](const std::string& name) -> meteor_output::ReplacedFile* {
+  auto addFile = [&](const std::string& name) -> bool {
     outputs.push_back(std::make_unique<meteor_output::ReplacedFile>(outDir / name));
-    return outputs.back()->failed() ? nullptr : outputs.back().get();
+    outputs.back()->write(text);
+    if (name != madeFilesList) madeFiles.push_back(name);
+    return outputs.back()->complete();
   };
-  meteor_output::ReplacedFile* csv = addFile("radiants.csv");
-  if (csv == nullptr) return fileFault("cannot write " + outputs.back()->error());
   radiantmap::appendRadiantsHeader(text);
   for (const radiantmap::RadiantMap& map : maps) radiantmap::appendRadiantRows(text, map);
-  csv->write(text);
+  if (!addFile("radiants.csv")) return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
   for (const radiantmap::RadiantMap& map : maps) {
-    meteor_output::ReplacedFile* chart = addFile(radiantmap::radiantChartFileName(map));
-    if (chart == nullptr) return fileFault("cannot write " + outputs.back()->error());
     text.clear();
     radiantmap::writeRadiantChart(map, report, *grid, settings, text);
-    chart->write(text);
+    if (!addFile(radiantmap::radiantChartFileName(map)))
+      return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
   }
-  meteor_output::ReplacedFile* page = addFile("index.html");
-  if (page == nullptr) return fileFault("cannot write " + outputs.back()->error());
   text.clear();
   radiantmap::writeIndexPage(maps, report, settings, text);
-  page->write(text);
-  if (const std::string fault = meteor_output::replaceAll(outputs); !fault.empty())
-    return fileFault("cannot write " + fault);
+  if (!addFile("index.html")) return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
+  text = meteor_output::madeFilesText(programName, madeFiles);
+  if (!addFile(std::string(madeFilesList)))
+    return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
+  // No output may replace a report or the catalogue that the run read.
+  meteor_output::InputFiles inputs;
+  for (const std::string& path : options.reports) inputs.add(path);
+  for (const char* name : {"roje.tab", "roje.kor"})
+    inputs.add(platform::utf8FromPath(platform::pathFromUtf8(options.catalogueDir) / name));
+  if (const std::string fault = meteor_output::replaceAll(outputs, inputs); !fault.empty())
+    return fileFault(meteor_cli::cannotWrite(fault));
+  const std::string staleLine =
+      meteor_output::staleFilesLine(meteor_output::removeStaleFiles(outDir, earlierFiles, madeFiles));
 
   std::size_t peaks = 0;
   for (const radiantmap::RadiantMap& map : maps) {
     std::cout << consoleLines(map, report);
     peaks += map.peaks.size();
   }
+  if (!staleLine.empty())
+    std::cout << staleLine << " from " << platform::utf8FromPath(outDir) << '\n';
   std::cout << maps.size() << (maps.size() == 1 ? " map, " : " maps, ") << peaks
             << (peaks == 1 ? " peak" : " peaks") << " -> "
             << platform::utf8FromPath(outDir / "index.html") << '\n';
   return 0;
-}
-
-// A check for CLI11: an empty text for a good value, else what is wrong with it.
-CLI::Validator rangeCheck(double lowest, double highest, bool lowestIncluded,
-                          std::string_view what) {
-  return CLI::Validator(
-      [=](std::string& value) -> std::string {
-        const auto numbers = meteor_cli::parseNumberListArgument(value);
-        if (!numbers || numbers->size() != 1) return "not a number: " + value;
-        const double x = numbers->front();
-        if ((lowestIncluded ? x < lowest : x <= lowest) || x > highest)
-          return std::string(what);
-        return {};
-      },
-      "", "");
 }
 
 }  // namespace
@@ -195,14 +233,10 @@ int main(int argc, char** argv) {
   const unsigned cores = std::thread::hardware_concurrency();
   settings.threads = cores == 0 ? 1 : cores;
 
-  const CLI::Validator notEmpty = meteor_cli::nonEmptyName();
-  app.add_option("-o,--out", options.outDir,
-                 "folder for radiants.csv, the maps and index.html (created when missing)")
-      ->capture_default_str()
-      ->check(notEmpty);
-  app.add_option("-c,--catalogue", options.catalogueDir,
-                 "folder of the shower catalogue roje.tab and roje.kor")
-      ->capture_default_str();
+  meteor_cli::addOutputFolderOption(
+      app, "-o,--out", options.outDir,
+      "folder for radiants.csv, the maps and index.html (created when missing)");
+  meteor_cli::addCatalogueOption(app, options.catalogueDir);
   app.add_option("--velocities", options.velocities,
                  "velocities to map, km/s as the catalogue gives them, separated by commas")
       ->capture_default_str()
@@ -220,22 +254,45 @@ int main(int argc, char** argv) {
   app.add_option("--direction-error", settings.weights.directionError,
                  "plotting error of a trail's direction, degrees")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 60.0, false, "the direction error must lie above 0 and at most 60"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 60.0,
+                                       "the direction error must lie above 0 and at most 60"));
   app.add_option("--speed-error", settings.weights.speedError,
                  "error of a speed estimate, of its natural logarithm")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 10.0, false, "the speed error must lie above 0 and at most 10"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 10.0,
+                                       "the speed error must lie above 0 and at most 10"));
   app.add_option("--peak-radius", settings.peakRadius, "radius of a radiant's area, degrees")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 45.0, false, "the peak radius must lie above 0 and at most 45"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 45.0,
+                                       "the peak radius must lie above 0 and at most 45"));
   app.add_option("--null-maps", settings.nullMaps, "number K of null maps, 1 to 9999")
       ->capture_default_str()
       ->check(CLI::Range(1, 9999).description(""))
       ->type_name("K");
-  app.add_option("--seed", settings.seed, "seed of the null maps' turns")->capture_default_str();
+  app.add_option("--seed", settings.seed, "seed of the null maps' turns, a whole number from 0")
+      ->capture_default_str()
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            // Digits only: CLI11 alone would take -1 as 2^64 - 1.
+            std::uint64_t seed = 0;
+            const char* end = value.data() + value.size();
+            const auto [stop, fault] = std::from_chars(value.data(), end, seed);
+            if (value.empty() || value.front() == '-' || fault != std::errc() || stop != end)
+              return "the seed must be a whole number from 0 to 18446744073709551615";
+            return {};
+          },
+          "", ""))
+      ->type_name("N");
+  app.add_option("--max-memory", options.maxMemoryGigabytes,
+                 "most memory the maps may take, GB (default: the memory free at the start); "
+                 "a run estimated to need more is refused before it starts")
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 1e6,
+                                       "the memory must lie above 0 and at most 1000000 GB"))
+      ->type_name("GB");
   app.add_option("--alpha", settings.alpha, "largest p of a listed peak")
       ->capture_default_str()
-      ->check(rangeCheck(0.0, 1.0, false, "alpha must lie above 0 and at most 1"));
+      ->check(meteor_cli::numberWithin(0.0, meteor_cli::LowestBound::Excluded, 1.0,
+                                       "alpha must lie above 0 and at most 1"));
   app.add_option("--nside", settings.nside, "HEALPix resolution: 32, 64 or 128")
       ->capture_default_str()
       ->check(CLI::IsMember({32, 64, 128}).description(""))
@@ -260,7 +317,7 @@ int main(int argc, char** argv) {
   app.add_option("--threads", settings.threads, "threads, 1 to 1024 (default: all cores)")
       ->check(CLI::Range(1u, 1024u).description(""))
       ->type_name("N");
-  app.add_option("REPORT", options.reports, "observation reports")->required()->check(notEmpty);
+  app.add_option("REPORT", options.reports, "observation reports")->required()->check(meteor_cli::nonEmptyName());
   meteor_cli::addVersionFlag(app);
   if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
     return *status;

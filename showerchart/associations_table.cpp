@@ -2,6 +2,7 @@
 
 #include "common/output/escape.hpp"
 #include "common/output/decimal_text.hpp"
+#include "showerchart/result_field_decimal.hpp"
 #include "common/skychart/skychart.hpp"
 
 namespace showerchart {
@@ -32,7 +33,7 @@ class Row {
   }
   void decimal(double value, int decimals) {
     separate();
-    meteor_output::appendDecimal(out_, value, decimals);
+    appendResultFieldDecimal(out_, value, decimals);
   }
   void integer(std::int32_t value) {
     separate();

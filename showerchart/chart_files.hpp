@@ -25,6 +25,11 @@ class ChartFiles final : public NightListener {
   // Waits for the last charts and completes the page with the totals of the report.
   void finish(const ChartTotals& totals);
 
+  // The charts, complete and waiting for their commit (see ChartPainters::takeCharts).
+  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> takeCharts() {
+    return painters_.takeCharts();
+  }
+
  private:
   meteor_output::ReplacedFile& page_;
   std::string html_;

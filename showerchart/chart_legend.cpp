@@ -169,7 +169,7 @@ void appendLegend(std::string& out, const Night& night, skychart::PixelPoint top
   appendRightAscension(note, night.centreRa);
   note += ", Dec ";
   note += night.centreDec < 0.0 ? "\xE2\x88\x92" : "+";
-  meteor_output::appendDecimal(note, std::fabs(night.centreDec), 1);
+  meteor_output::appendFixed(note, std::fabs(night.centreDec), 1);
   note += degreeSign;
   legend.note(note);
   legend.note("Stars to magnitude 5 (Hipparcos) and");

@@ -44,7 +44,7 @@ void appendTitle(std::string& out, const Night& night, const ChartMeteor& meteor
   out += ", ";
   appendUtTime(out, meteor.timeSeconds);
   out += " UT, mag. ";
-  meteor_output::appendDecimal(out, meteor.magnitude, 1);
+  meteor_output::appendFixed(out, meteor.magnitude, 1);
   out += ": ";
   if (colourIndexOf(night, meteor) == skychart::noShowerColourIndex) {
     out += outcomeWords(meteor.outcome);

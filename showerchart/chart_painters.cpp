@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "common/cli/command_line.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/parallel_for.hpp"
 #include "common/platform/threads.hpp"
@@ -47,8 +48,15 @@ void ChartPainters::drawBatch() {
                         [this](std::int64_t item, unsigned) {
                           draw(slots_[static_cast<std::size_t>(item)]);
                         });
-  for (std::size_t i = 0; i < count && fault_.empty(); ++i) fault_ = slots_[i].fault;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (fault_.empty()) fault_ = slots_[i].fault;
+    if (slots_[i].chart != nullptr) charts_.push_back(std::move(slots_[i].chart));
+  }
   throwIfFaulty();
+}
+
+std::vector<std::unique_ptr<meteor_output::ReplacedFile>> ChartPainters::takeCharts() {
+  return std::move(charts_);
 }
 
 void ChartPainters::throwIfFaulty() const {
@@ -59,9 +67,9 @@ void ChartPainters::draw(Slot& slot) {
   slot.svg.clear();
   slot.fault.clear();
   writeNightChart(slot.night, slot.svg);
-  meteor_output::ReplacedFile chart(folder_ / slot.fileName);
-  chart.write(slot.svg);
-  if (!chart.commit()) slot.fault = "cannot write " + chart.error();
+  slot.chart = std::make_unique<meteor_output::ReplacedFile>(folder_ / slot.fileName);
+  slot.chart->write(slot.svg);
+  if (!slot.chart->complete()) slot.fault = meteor_cli::cannotWrite(slot.chart->error());
 }
 
 }  // namespace showerchart

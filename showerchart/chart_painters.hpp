@@ -2,13 +2,18 @@
 // reading its night, so the walk gathers the finished nights of a batch (two per thread) and
 // has them drawn on all threads at once before it reads on.  Memory holds one batch of nights,
 // never the report.  Where the platform has no threads, or none can be started, the calling
-// thread draws every chart itself, with the same code and so the same bytes.
+// thread draws every chart itself, with the same code and so the same bytes.  Each chart is
+// written whole and closed at once (the open files do not grow with the nights) but replaces an
+// earlier one only when the run commits all its files together.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "common/output/replaced_file.hpp"
 
 #include "showerchart/night.hpp"
 
@@ -27,6 +32,10 @@ class ChartPainters {
   // Draws the charts in hand; throws OutputFault for the first that could not be written.
   void finish();
 
+  // The charts drawn so far, each complete under its temporary name and closed, in the order of
+  // the nights: the caller commits them with the other files of the run.
+  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> takeCharts();
+
   // Threads for this machine: all its cores; one without threads.
   static unsigned defaultThreads();
 
@@ -36,6 +45,7 @@ class ChartPainters {
     std::string fileName;
     std::string svg;
     std::string fault;
+    std::unique_ptr<meteor_output::ReplacedFile> chart;
   };
 
   void drawBatch();
@@ -47,6 +57,7 @@ class ChartPainters {
   std::vector<Slot> slots_;
   std::size_t filled_ = 0;
   std::string fault_;
+  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> charts_;
 };
 
 }  // namespace showerchart

@@ -21,7 +21,7 @@ void appendTwoDigits(std::string& out, std::int32_t value) {
 }
 
 void appendDegrees(std::string& out, double value, char positive, char negative) {
-  meteor_output::appendDecimal(out, std::fabs(value), 4);
+  meteor_output::appendFixed(out, std::fabs(value), 4);
   out += degreeSign;
   out += ' ';
   out += value < 0.0 ? negative : positive;

@@ -3,6 +3,7 @@
 #include "common/output/palette.hpp"
 #include "common/record_io/record_io.hpp"
 #include "common/output/decimal_text.hpp"
+#include "showerchart/result_field_decimal.hpp"
 #include "common/skychart/skychart.hpp"
 #include "showerchart/output_fault.hpp"
 #include "showerid/association.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 std::string degreesText(std::int32_t arcSeconds) {
   std::string text;
-  meteor_output::appendDecimal(text, arcSeconds / 3600.0, 4);
+  appendResultFieldDecimal(text, arcSeconds / 3600.0, 4);
   return text;
 }
 

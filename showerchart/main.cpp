@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/cli/command_line.hpp"
+#include "common/output/made_files.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
@@ -30,6 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view programName = "showerchart";
+// The list of the files the last run made in the output folder (see made_files.hpp).
+constexpr std::string_view madeFilesList = "showerchart-files.txt";
 
 int fileFault(const std::string& message) { return meteor_cli::fileFault(programName, message); }
 
@@ -56,10 +59,19 @@ struct Options {
   std::string catalogueDir = ".";
 };
 
+// The report and the catalogue: no output of the run may replace them.
+meteor_output::InputFiles inputFiles(const Options& options) {
+  meteor_output::InputFiles inputs;
+  inputs.add(options.report);
+  const fs::path folder = platform::pathFromUtf8(options.catalogueDir);
+  for (const char* name : {"roje.tab", "roje.kor"}) inputs.add(platform::utf8FromPath(folder / name));
+  return inputs;
+}
+
 int run(const Options& options) {
   const std::string& report = options.report;
   if (const std::string cause = platform::unreadableCause(report); !cause.empty())
-    return fileFault("cannot read " + report + ": " + cause);
+    return fileFault(meteor_cli::cannotRead(report, cause));
 
   // The catalogue, loaded with showerid's checks; its messages are shown only for a fault.
   const auto catalogue = std::make_unique<showerid::Catalogue>();
@@ -67,32 +79,43 @@ int run(const Options& options) {
     return fileFault(*fault);
 
   if (!record_io::openExistingForReading(showerid::reportUnit, report))
-    return fileFault("cannot read " + report + ": " + std::strerror(errno));
+    return fileFault(meteor_cli::cannotRead(report, std::strerror(errno)));
 
   // The output folder is made only once every input has been found usable.
+  if (const auto fault = meteor_cli::makeOutputFolder(options.outDir)) return fileFault(*fault);
   const fs::path outDir = platform::pathFromUtf8(options.outDir);
-  if (const std::string cause = platform::makeFolders(outDir); !cause.empty())
-    return fileFault("cannot create folder " + platform::utf8FromPath(outDir) + ": " + cause);
 
-  meteor_output::ReplacedFile csv(outDir / "associations.csv");
-  meteor_output::ReplacedFile page(outDir / "index.html");
-  for (const auto* file : {&csv, &page})
-    if (file->failed()) return fileFault("cannot write " + file->error());
+  const std::vector<std::string> earlierFiles = meteor_output::readMadeFiles(outDir, madeFilesList);
+  auto csv = std::make_unique<meteor_output::ReplacedFile>(outDir / "associations.csv");
+  auto page = std::make_unique<meteor_output::ReplacedFile>(outDir / "index.html");
+  for (const auto* file : {csv.get(), page.get()})
+    if (file->failed()) return fileFault(meteor_cli::cannotWrite(file->error()));
 
   try {
-    showerchart::ChartFiles charts(outDir, page);
-    showerchart::ChartWalk walk(csv, charts);
+    showerchart::ChartFiles charts(outDir, *page);
+    showerchart::ChartWalk walk(*csv, charts);
     const showerid::EndKind end = showerid::walkReport(*catalogue, walk, walk);
     if (end == showerid::EndKind::Unreadable)
-      return fileFault("cannot read " + report +
-                       ": the report could not be read to its end");
+      return fileFault(meteor_cli::cannotRead(report, "the report could not be read to its end"));
     walk.finish();
     charts.finish(walk.totals());
-    // Both files are completed before either replaces an older one.
-    for (auto* file : {&csv, &page})
-      if (!file->complete()) return fileFault("cannot write " + file->error());
-    for (auto* file : {&csv, &page})
-      if (!file->commit()) return fileFault("cannot write " + file->error());
+    // Every file is completed before any replaces an older one: the charts, the table, the page
+    // and the list of the files made.
+    std::vector<std::unique_ptr<meteor_output::ReplacedFile>> files = charts.takeCharts();
+    std::vector<std::string> madeFiles{"associations.csv"};
+    for (const auto& chart : files) madeFiles.push_back(platform::utf8FromPath(chart->target().filename()));
+    madeFiles.emplace_back("index.html");
+    files.push_back(std::move(csv));
+    files.push_back(std::move(page));
+    files.push_back(std::make_unique<meteor_output::ReplacedFile>(outDir / madeFilesList));
+    files.back()->write(meteor_output::madeFilesText(programName, madeFiles));
+    if (const std::string fault = meteor_output::replaceAll(files, inputFiles(options));
+        !fault.empty())
+      return fileFault(meteor_cli::cannotWrite(fault));
+    const std::size_t removed = meteor_output::removeStaleFiles(outDir, earlierFiles, madeFiles);
+    if (removed > 0)
+      std::cout << meteor_output::staleFilesLine(removed) << " from "
+                << platform::utf8FromPath(outDir) << '\n';
     std::cout << summaryOf(walk.totals(), outDir / "index.html") << '\n';
   } catch (const showerchart::OutputFault& fault) {
     return fileFault(fault.what());
@@ -108,15 +131,13 @@ int main(int argc, char** argv) {
                "meteor's outcome to associations.csv.",
                std::string(programName)};
   Options options;
-  const CLI::Validator notEmpty = meteor_cli::nonEmptyName();
-  app.add_option("-o,--out", options.outDir,
-                 "folder for associations.csv, the charts and index.html (created when missing)")
-      ->capture_default_str()
-      ->check(notEmpty);
-  app.add_option("-c,--catalogue", options.catalogueDir,
-                 "folder of the shower catalogue roje.tab and roje.kor")
-      ->capture_default_str();
-  app.add_option("REPORT", options.report, "the observation report")->required()->check(notEmpty);
+  meteor_cli::addOutputFolderOption(
+      app, "-o,--out", options.outDir,
+      "folder for associations.csv, the charts and index.html (created when missing)");
+  meteor_cli::addCatalogueOption(app, options.catalogueDir);
+  app.add_option("REPORT", options.report, "the observation report")
+      ->required()
+      ->check(meteor_cli::nonEmptyName());
   meteor_cli::addVersionFlag(app);
   if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values())) return *status;
   return run(options);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/cli/command_line.hpp"
+#include "common/cli/files_given_once.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/decimal_conversion.hpp"
 #include "common/platform/files.hpp"
@@ -24,6 +25,7 @@
 #include "common/platform/program.hpp"
 #include "showerid/catalogue.hpp"
 #include "zhr/input/imo_files.hpp"
+#include "zhr/rates/observer_exclusion.hpp"
 #include "zhr/rates/periods.hpp"
 #include "zhr/output/profile_chart.hpp"
 #include "zhr/rates/profiles.hpp"
@@ -40,23 +42,14 @@ struct Options {
   std::string catalogueDir = ".";
   std::string csvPath;
   std::string svgFolder;
+  std::string fitPath;        // --fit
+  std::string observersPath;  // --observers
+  std::vector<std::string> excludedObservers;
   zhr::SelectionLimits limits;
   zhr::ProfileSettings profile;
 };
 
 int fileFault(const std::string& message) { return meteor_cli::fileFault(programName, message); }
-
-// A validator: a finite number for which `accepts` holds, else the message `what`.
-template <typename Accepts>
-CLI::Validator numberThat(Accepts accepts, std::string what) {
-  return CLI::Validator(
-      [accepts, what](std::string& value) {
-        const std::optional<double> number = platform::finiteNumber(value);
-        if (!number || !accepts(*number)) return what;
-        return std::string();
-      },
-      "", "number");
-}
 
 bool validPopulationIndex(double r) { return r > 1.0 && r <= 10.0; }
 
@@ -76,30 +69,51 @@ std::string addGivenR(const std::string& value, zhr::GivenPopulationIndices& giv
   return {};
 }
 
+// --fit-range FROM,TO: two numbers.
+std::string setFitRange(const std::string& value, zhr::FitSettings& fit) {
+  const std::size_t comma = value.find(',');
+  const std::string_view text(value);
+  const std::optional<double> from =
+      comma == std::string::npos ? std::nullopt : platform::finiteNumber(text.substr(0, comma));
+  const std::optional<double> to =
+      comma == std::string::npos ? std::nullopt : platform::finiteNumber(text.substr(comma + 1));
+  if (!from || !to) return "--fit-range takes FROM,TO, two solar longitudes in degrees: " + value;
+  fit.ranged = true;
+  fit.from = *from;
+  fit.to = *to;
+  return {};
+}
+
+// The checks that take two options together.
+std::string crossCheck(const Options& options) {
+  const zhr::BinGrid& grid = options.profile.grid;
+  if (grid.step > grid.width * (1.0 + 1e-12))
+    return "the step of the bins must not exceed their width (--step at most --bin)";
+  if (grid.maxWidth > 0.0 && grid.maxWidth < grid.width * (1.0 - 1e-12))
+    return "the widest bin must not be narrower than the bins (--max-bin at least --bin)";
+  if (!options.observersPath.empty() && options.fitPath.empty())
+    return "--observers compares the observers with the fitted profile: give --fit too";
+  return {};
+}
+
 int run(const Options& options) {
   zhr::ShowerChoice choice;
   choice.codes = options.profile.showers;
   zhr::Observations observations;
-  for (const std::string& path : options.files) {
+  for (const std::string& path : meteor_cli::filesGivenOnce(programName, options.files, std::cerr)) {
     zhr::FileKind kind{};
     if (const std::optional<std::string> fault = zhr::readImoFile(path, choice, observations, kind))
-      return fileFault(path + ": " + *fault);
+      return fileFault(*fault);
   }
   if (observations.files[static_cast<std::size_t>(zhr::FileKind::Rate)] == 0)
     return fileFault("no rate file among the files given");
   if (observations.files[static_cast<std::size_t>(zhr::FileKind::Session)] == 0)
     return fileFault("no session file among the files given");
 
-  const showerid::CatalogueFiles files = showerid::catalogueFilesIn(options.catalogueDir);
-  for (const std::string& file : {files.showerFile, files.correctionFile}) {
-    std::error_code error;
-    const fs::path path = platform::pathFromUtf8(file);
-    if (!fs::is_regular_file(path, error))
-      return fileFault("cannot read " + file + ": " +
-                       (fs::exists(path, error) ? "not a file" : "no such file"));
-  }
+  zhr::excludeObservers(observations, options.excludedObservers);
+
   const auto catalogue = std::make_unique<showerid::Catalogue>();
-  if (const auto fault = showerid::readCatalogueQuietly(*catalogue, files, std::cerr))
+  if (const auto fault = showerid::readCatalogueIn(options.catalogueDir, *catalogue, std::cerr))
     return fileFault(*fault);
 
   const std::vector<zhr::Period> periods =
@@ -110,18 +124,26 @@ int run(const Options& options) {
   std::vector<meteor_output::OutputFile> outputs;
   if (!options.csvPath.empty())
     outputs.push_back({platform::pathFromUtf8(options.csvPath), zhr::csvReport(showers)});
+  if (!options.fitPath.empty())
+    outputs.push_back({platform::pathFromUtf8(options.fitPath), zhr::fitCsvReport(showers)});
+  if (!options.observersPath.empty())
+    outputs.push_back({platform::pathFromUtf8(options.observersPath), zhr::observerCsvReport(showers)});
   if (!options.svgFolder.empty()) {
+    if (const auto fault = meteor_cli::makeOutputFolder(options.svgFolder)) return fileFault(*fault);
     const fs::path folder = platform::pathFromUtf8(options.svgFolder);
-    if (const std::string cause = platform::makeFolders(folder); !cause.empty())
-      return fileFault(options.svgFolder + ": cannot make the folder: " + cause);
     for (const zhr::ShowerProfile& shower : showers)
       for (const zhr::ReturnProfile& profile : shower.returns)
         if (!profile.bins.empty())
           outputs.push_back({folder / zhr::chartFileName(shower, profile),
                              zhr::profileChart(shower, profile)});
   }
-  if (const std::string fault = meteor_output::writeAll(outputs); !fault.empty())
-    return fileFault("cannot write " + fault);
+  // No output may replace a file the run read: an IMO file or the catalogue.
+  meteor_output::InputFiles inputs;
+  for (const std::string& path : options.files) inputs.add(path);
+  for (const char* name : {"roje.tab", "roje.kor"})
+    inputs.add(platform::utf8FromPath(platform::pathFromUtf8(options.catalogueDir) / name));
+  if (const std::string fault = meteor_output::writeAll(outputs, inputs); !fault.empty())
+    return fileFault(meteor_cli::cannotWrite(fault));
 
   std::cout << zhr::consoleReport(showers, observations.skips);
   std::cout.flush();
@@ -151,9 +173,7 @@ int main(int argc, char** argv) {
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("-c,--catalogue", options.catalogueDir,
-                 "Folder of the catalogue roje.tab and roje.kor (default: the working directory)")
-      ->type_name("DIR");
+  meteor_cli::addCatalogueOption(app, options.catalogueDir);
   app.add_option("--r", givenR,
                  "The population index: CODE=R for one shower, repeated for more "
                  "(--r PER=2.2 --r GEM=2.6), or R for all; default fitted from the magnitude "
@@ -166,40 +186,100 @@ int main(int argc, char** argv) {
                  "Lowest radiant elevation, degrees, corrected for the zenith attraction")
       ->type_name("DEG")
       ->default_str("20")
-      ->check(numberThat([](double h) { return h > 0.0 && h <= 90.0; },
-                         "the lowest elevation must be a number above 0 and at most 90"));
+      ->check(meteor_cli::numberThat(
+          [](double h) { return h > 0.0 && h <= 90.0; },
+          "the lowest elevation must be a number above 0 and at most 90"));
   app.add_option("--min-lm", options.limits.minLimitingMagnitude, "Lowest limiting magnitude")
       ->type_name("LM")
       ->default_str("5.5")
-      ->check(numberThat([](double) { return true; }, "the lowest limiting magnitude must be a number"));
+      ->check(meteor_cli::anyNumber());
   app.add_option("--max-f", options.limits.maxCloudFactor, "Highest cloud factor F")
       ->type_name("F")
       ->default_str("1.25")
-      ->check(numberThat([](double f) { return f >= 1.0; },
-                         "the highest cloud factor must be a number of at least 1"));
+      ->check(meteor_cli::numberThat([](double f) { return f >= 1.0; },
+                                     "the highest cloud factor must be a number of at least 1"));
   app.add_option("--gamma", options.profile.gamma,
                  "Exponent of the zenith correction sin(h)^gamma")
       ->type_name("G")
       ->default_str("1")
-      ->check(numberThat([](double g) { return g >= 0.0; }, "gamma must be a number of at least 0"));
+      ->check(meteor_cli::numberThat([](double g) { return g >= 0.0 && g <= 10.0; },
+                                     "gamma must be a number from 0 to 10"));
   app.add_option("--bin", options.profile.grid.width,
                  "Width of the bins of solar longitude, degrees; it divides 360 into whole bins")
       ->type_name("DEG")
       ->default_str("1")
-      ->check(numberThat([](double w) { return zhr::BinGrid::binCount(w).has_value(); },
-                         "the bin width must divide 360 degrees into whole bins"));
+      ->check(meteor_cli::numberThat(
+          [](double w) { return w >= 0.001 && zhr::BinGrid::binCount(w).has_value(); },
+          "the bin width must be at least 0.001 degrees and divide 360 degrees into whole bins"));
   app.add_option("--bin-start", options.profile.grid.start,
                  "Solar longitude at which a bin begins, degrees")
       ->type_name("DEG")
       ->default_str("0")
-      ->check(numberThat([](double) { return true; }, "the bin start must be a number"));
+      ->check(meteor_cli::anyNumber());
   app.add_option("--csv", options.csvPath, "Also write the bins to FILE as CSV")->type_name("FILE");
-  app.add_option("--svg", options.svgFolder,
-                 "Also draw a chart per shower and return, zhr-CODE-YEAR.svg, into DIR "
-                 "(made when missing)")
-      ->type_name("DIR");
+  meteor_cli::addOutputFolderOption(app, "--svg", options.svgFolder,
+                                    "Also draw a chart per shower and return, zhr-CODE-YEAR.svg, "
+                                    "into DIR (made when missing)");
+  app.add_option("--step", options.profile.grid.step,
+                 "Running bins: a bin of the width of --bin begins every DEG degrees (at most the "
+                 "width; it divides 360 into whole steps); default the width")
+      ->type_name("DEG")
+      ->check(meteor_cli::numberThat(
+          [](double s) { return zhr::BinGrid::binCount(s).has_value(); },
+          "the step must divide 360 degrees into whole steps"));
+  app.add_option("--min-meteors", options.profile.grid.minMeteors,
+                 "Widen a bin with fewer meteors about its centre to 2, 3, ... widths until it "
+                 "holds N (default 0: bins as they are)")
+      ->type_name("N")
+      ->check(meteor_cli::numberThat(
+          [](double n) { return n >= 0.0; },
+          "the fewest meteors of a bin must be a number of at least 0"));
+  app.add_option("--max-bin", options.profile.grid.maxWidth,
+                 "The widest a bin is widened to, degrees (default 10 times --bin); a bin short "
+                 "of --min-meteors even then is left out")
+      ->type_name("DEG")
+      ->check(meteor_cli::numberThat(
+          [](double m) { return m > 0.0 && m <= 360.0; },
+          "the widest bin must be a number above 0 and at most 360"));
+  app.add_option("--fit", options.fitPath,
+                 "Fit ZHR = Z 10^(-B|L - Lmax|), a slope on each side, to every return's periods "
+                 "by Poisson maximum likelihood, and write the parameters to FILE as CSV")
+      ->type_name("FILE");
+  app.add_option("--components", options.profile.fit.components,
+                 "Components of the fitted profile: 1, or 2 for a narrow peak over a broad "
+                 "background (default 1)")
+      ->type_name("K")
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            return value == "1" || value == "2" ? std::string()
+                                                : std::string("the components must be 1 or 2");
+          },
+          "", "1|2"));
+  std::string fitRange;
+  app.add_option("--fit-range", fitRange,
+                 "Fit only the periods with solar longitude in [FROM, TO], degrees (across 0 "
+                 "allowed); default every period of the return")
+      ->type_name("FROM,TO");
+  app.add_option("--observers", options.observersPath,
+                 "With --fit: every observer's meteors against the fitted profile, per shower "
+                 "and return, into FILE as CSV")
+      ->type_name("FILE");
+  app.add_option("--exclude-observer", options.excludedObservers,
+                 "Leave out this observer's rate and magnitude rows (User ID); repeat it for more "
+                 "(--exclude-observer 5101 --exclude-observer 5102)")
+      ->type_name("ID")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   if (const std::optional<int> status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))
     return *status;
+  options.profile.fit.enabled = !options.fitPath.empty();
+  std::string fault = fitRange.empty() ? std::string() : setFitRange(fitRange, options.profile.fit);
+  if (fault.empty()) fault = crossCheck(options);
+  if (!fault.empty()) {
+    std::cerr << programName << ": " << fault << "\n\n" << app.help();
+    return meteor_cli::usageStatus;
+  }
   for (const std::string& value : givenR) {
     if (const std::string fault = addGivenR(value, options.profile.givenR); !fault.empty()) {
       std::cerr << programName << ": " << fault << "\n\n" << app.help();

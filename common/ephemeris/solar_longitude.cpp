@@ -51,6 +51,11 @@ double solarLongitudeUtc(double utc1, double utc2) {
   return longitude;
 }
 
+double solarLongitudeOnDay(std::int64_t daysSince2000, double dayFraction) {
+  constexpr double julianDateOf2000 = 2451544.5;  // 2000 January 1, 0h
+  return solarLongitudeUtc(julianDateOf2000 + static_cast<double>(daysSince2000), dayFraction);
+}
+
 double solarLongitude(int year, int month, int day, int hour, int minute, double second) {
   double utc1 = 0.0, utc2 = 0.0;
   if (eraDtf2d("UTC", year, month, day, hour, minute, second, &utc1, &utc2) < 0) {

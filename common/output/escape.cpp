@@ -1,5 +1,7 @@
 #include "common/output/escape.hpp"
 
+#include <algorithm>
+
 #include "common/output/text_encoding.hpp"
 
 namespace meteor_output {
@@ -8,17 +10,24 @@ namespace {
 
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
-bool admittedByXml(std::string_view sequence) {
+// A character that may stand in an output as it is: not a control character other than tab,
+// line feed and carriage return (the C0 controls, DEL, the C1 controls U+0080 to U+009F), and
+// not U+FFFE or U+FFFF, which XML does not admit.
+bool admittedInOutput(std::string_view sequence) {
   const auto first = static_cast<unsigned char>(sequence[0]);
-  if (sequence.size() == 1) return first >= 0x20 || first == '\t' || first == '\n' || first == '\r';
+  if (sequence.size() == 1)
+    return (first >= 0x20 && first != 0x7F) || first == '\t' || first == '\n' || first == '\r';
+  const auto second = static_cast<unsigned char>(sequence[1]);
+  if (sequence.size() == 2) return !(first == 0xC2 && second < 0xA0);  // C2 80 to C2 9F
   // U+FFFE and U+FFFF: EF BF BE, EF BF BF.
-  return !(sequence.size() == 3 && first == 0xEF && static_cast<unsigned char>(sequence[1]) == 0xBF &&
+  return !(sequence.size() == 3 && first == 0xEF && second == 0xBF &&
            static_cast<unsigned char>(sequence[2]) >= 0xBE);
 }
 
-}  // namespace
-
-void appendXmlEscaped(std::string& out, std::string_view text) {
+// Calls `take` with each character of `text` that may stand as it is, and appends U+FFFD for
+// each that may not and for each byte that is not UTF-8.
+template <typename Take>
+void forEachAdmitted(std::string& out, std::string_view text, Take take) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = utf8SequenceLength(text, at);
     if (length == 0) {
@@ -28,10 +37,15 @@ void appendXmlEscaped(std::string& out, std::string_view text) {
     }
     const std::string_view sequence = text.substr(at, length);
     at += length;
-    if (!admittedByXml(sequence)) {
-      out += replacementCharacter;
-      continue;
-    }
+    if (admittedInOutput(sequence)) take(sequence);
+    else out += replacementCharacter;
+  }
+}
+
+}  // namespace
+
+void appendXmlEscaped(std::string& out, std::string_view text) {
+  forEachAdmitted(out, text, [&out](std::string_view sequence) {
     switch (sequence[0]) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -40,20 +54,25 @@ void appendXmlEscaped(std::string& out, std::string_view text) {
       case '\'': out += "&#39;"; break;
       default: out += sequence;
     }
-  }
+  });
 }
 
 void appendCsvField(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\n\r") == std::string_view::npos) {
+  const bool plain = std::all_of(field.begin(), field.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7F && c != ',' && c != '"';
+  });
+  if (plain) {
     out += field;
     return;
   }
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  const bool quoted = field.find_first_of(",\"\n\r") != std::string_view::npos;
+  if (quoted) out += '"';
+  forEachAdmitted(out, field, [&out](std::string_view sequence) {
+    if (sequence[0] == '"') out += '"';
+    out += sequence;
+  });
+  if (quoted) out += '"';
 }
 
 void appendCsvRecord(std::string& out, std::initializer_list<std::string_view> fields) {

@@ -10,13 +10,15 @@
 namespace meteor_output {
 
 // Appends `text` with & < > " ' written as character references, so that it can stand both in
-// element content and in an attribute value.  Characters that XML 1.0 does not admit at all
-// (the C0 controls other than tab, line feed and carriage return, U+FFFE, U+FFFF) and bytes that
-// are not UTF-8 are written as U+FFFD, the replacement character.
+// element content and in an attribute value.  Control characters (the C0 controls other than
+// tab, line feed and carriage return, DEL, the C1 controls U+0080 to U+009F: a NUL in a night
+// label), U+FFFE, U+FFFF and bytes that are not UTF-8 are written as U+FFFD, the replacement
+// character.
 void appendXmlEscaped(std::string& out, std::string_view text);
 
 // Appends one CSV field (RFC 4180): as it stands, or, when it holds a comma, a quote, a line
-// feed or a carriage return, between quotes with every quote doubled.
+// feed or a carriage return, between quotes with every quote doubled.  Control characters and
+// bytes that are not UTF-8 become U+FFFD as in appendXmlEscaped: the file stays UTF-8 text.
 void appendCsvField(std::string& out, std::string_view field);
 
 // Appends the fields as one CSV record, separated by commas and ended by a line feed.

@@ -6,14 +6,27 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/output/temporary_files.hpp"
+#include "common/platform/file_identity.hpp"
 #include "common/platform/files.hpp"
+#include "common/platform/output_target.hpp"
 #include "common/platform/paths.hpp"
 
 namespace meteor_output {
 
 ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(target)) {
-  const int descriptor =
-      platform::createUniqueFile(platform::utf8FromPath(target_) + ".tmp-", temporary_);
+  const platform::OutputTarget where = platform::outputTarget(platform::utf8FromPath(target_));
+  stream_ = where.kind == platform::OutputKind::Stream;
+  int descriptor = -1;
+  if (stream_ && where.descriptor >= 0) {
+    descriptor = platform::copyDescriptor(where.descriptor);
+  } else if (stream_) {
+    descriptor = platform::openFile(where.path.c_str(), platform::FileAccess::WriteStream);
+  } else {
+    replaced_ = where.path;
+    descriptor = platform::createUniqueFile(replaced_ + ".tmp-", temporary_);
+    if (descriptor >= 0) slot_ = registerTemporary(temporary_, descriptor);
+  }
   if (descriptor < 0) {
     fail(errno);
     return;
@@ -21,6 +34,7 @@ ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(tar
   file_ = fdopen(descriptor, "wb");
   if (file_ == nullptr) {
     const int cause = errno;
+    temporaryClosed(slot_);
     close(descriptor);
     fail(cause);
     discard();
@@ -42,22 +56,29 @@ void ReplacedFile::write(std::string_view bytes) {
 
 bool ReplacedFile::complete() {
   if (failed()) return false;
-  if (file_ == nullptr) return !temporary_.empty();
+  if (file_ == nullptr) return stream_ || !temporary_.empty();
   std::FILE* file = file_;
   file_ = nullptr;
+  temporaryClosed(slot_);
   // fflush and fclose report a full disk that buffered writes did not yet meet.
   if (std::fflush(file) != 0 || std::ferror(file)) fail(errno);
   if (std::fclose(file) != 0 && !failed()) fail(errno);
+  buffer_.reset();  // a completed file waiting for its commit holds no buffer
   return !failed();
 }
 
 bool ReplacedFile::commit() {
-  if (!complete() ||
-      !platform::replaceFile(temporary_.c_str(), platform::utf8FromPath(target_).c_str())) {
+  if (stream_) {
+    committed_ = complete();
+    return committed_;
+  }
+  if (!complete() || !platform::replaceFile(temporary_.c_str(), replaced_.c_str())) {
     if (!failed()) fail(errno);
     discard();
     return false;
   }
+  forgetTemporary(slot_);
+  slot_ = nullptr;
   temporary_.clear();
   committed_ = true;
   return true;
@@ -70,31 +91,65 @@ void ReplacedFile::fail(int errorNumber) {
 
 void ReplacedFile::discard() {
   if (file_ != nullptr) {
+    temporaryClosed(slot_);
     std::fclose(file_);
     file_ = nullptr;
+    buffer_.reset();
   }
   if (!temporary_.empty()) {
     platform::removeFile(temporary_.c_str());
     temporary_.clear();
   }
+  forgetTemporary(slot_);
+  slot_ = nullptr;
 }
 
-std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files) {
+void InputFiles::add(const std::string& utf8Name) {
+  const std::optional<platform::FileIdentity> identity = platform::fileIdentity(utf8Name);
+  if (!identity) return;
+  identities_.emplace_back(identity->volume, identity->file);
+  names_.push_back(utf8Name);
+}
+
+const std::string* InputFiles::replacedBy(const std::filesystem::path& target) const {
+  if (identities_.empty()) return nullptr;
+  const std::optional<platform::FileIdentity> identity =
+      platform::fileIdentity(platform::utf8FromPath(target));
+  if (!identity) return nullptr;
+  for (std::size_t i = 0; i < identities_.size(); ++i)
+    if (identities_[i] == std::pair(identity->volume, identity->file)) return &names_[i];
+  return nullptr;
+}
+
+std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files,
+                       const InputFiles& inputs) {
+  for (const auto& file : files) {
+    if (file->writesStream()) continue;  // /dev/stdout may well be the terminal read from
+    if (const std::string* input = inputs.replacedBy(file->target()))
+      return platform::utf8FromPath(file->target()) + ": that is the input file " + *input;
+  }
   for (const auto& file : files)
     if (!file->complete()) return file->error();
+  // The renames run with the ending signals held, so that a stopped run has replaced all of
+  // its files or none.
+  EndingSignalsHeld held;
+  if (held.ending() && !files.empty())
+    return platform::utf8FromPath(files.front()->target()) + ": the run was stopped";
   for (const auto& file : files)
     if (!file->commit()) return file->error();
   return {};
 }
 
-std::string writeAll(const std::vector<OutputFile>& files) {
+std::string writeAll(const std::vector<OutputFile>& files, const InputFiles& inputs) {
   std::vector<std::unique_ptr<ReplacedFile>> written;
   for (const OutputFile& file : files) {
     written.push_back(std::make_unique<ReplacedFile>(file.path));
     written.back()->write(file.bytes);
-    if (written.back()->failed()) return written.back()->error();
+    // Each file is completed (and closed) at once: the number of open files does not grow with
+    // the number of files.
+    if (!written.back()->complete()) return written.back()->error();
   }
-  return replaceAll(written);
+  return replaceAll(written, inputs);
 }
 
 }  // namespace meteor_output

@@ -2,16 +2,25 @@
 // the folder of its target and renamed onto the target only when everything was written and
 // closed without fault.  A run that fails half-way (a full disk, a fault in the input) leaves the
 // old file, or none, but never one that looks complete and is not.
+//
+// A target that is a symbolic link is followed: the file at its end is replaced, the link stays.
+// A target that is a device, a FIFO or a descriptor of the process (/dev/null, /dev/stdout) is
+// not replaced but written as it is (see common/platform/output_target.hpp).  A run ended by a
+// signal removes its temporary files (see temporary_files.hpp).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace meteor_output {
+
+struct TemporarySlot;
 
 class ReplacedFile {
  public:
@@ -28,7 +37,8 @@ class ReplacedFile {
   // are all completed before any is committed, so that a fault leaves none of them replaced.
   bool complete();
 
-  // Completes the file (when not yet done) and renames it onto the target.  False, with the
+  // Completes the file (when not yet done) and renames it onto the target (a stream is only
+  // completed).  False, with the
   // cause in error(), when any write, the close or the rename failed; the temporary file is
   // then removed.
   bool commit();
@@ -37,13 +47,18 @@ class ReplacedFile {
   // "<target>: <cause>", empty while nothing went wrong.
   const std::string& error() const { return error_; }
   const std::filesystem::path& target() const { return target_; }
+  // True when the target is a stream, written as the bytes come.
+  bool writesStream() const { return stream_; }
 
  private:
   void fail(int errorNumber);
   void discard();
 
   std::filesystem::path target_;
+  std::string replaced_;   // the path that the rename replaces: the target, or a link's end
   std::string temporary_;
+  TemporarySlot* slot_ = nullptr;  // the temporary file, known to the signal handler
+  bool stream_ = false;
   std::FILE* file_ = nullptr;
   // The stream's buffer, given to setvbuf: the C libraries take a buffer size only together
   // with the caller's buffer (the page's keeps its 1 KiB one otherwise, and every kilobyte of a
@@ -54,9 +69,25 @@ class ReplacedFile {
   bool committed_ = false;
 };
 
+// The files a run reads, known by their identity (see common/platform/file_identity.hpp): an
+// output that names one of them, under any spelling or through a link, must not replace it.
+class InputFiles {
+ public:
+  // Notes the file `utf8Name` names; a name that names nothing is left out.
+  void add(const std::string& utf8Name);
+  // The name under which the input that `target` would replace was added, or null.
+  const std::string* replacedBy(const std::filesystem::path& target) const;
+
+ private:
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> identities_;
+  std::vector<std::string> names_;
+};
+
 // Completes every file, then commits every one, so that a fault leaves none of them replaced.
-// The error() of the first file that failed, or empty.
-std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files);
+// A file whose target is one of `inputs` fails before anything is replaced ("<target>: that is
+// the input file <name>").  The error() of the first file that failed, or empty.
+std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files,
+                       const InputFiles& inputs = {});
 
 // A whole file's bytes, made before any is written.
 struct OutputFile {
@@ -66,6 +97,6 @@ struct OutputFile {
 
 // Writes each file under a temporary name and replaces them all as replaceAll does.  The error()
 // of the first file that failed, or empty.
-std::string writeAll(const std::vector<OutputFile>& files);
+std::string writeAll(const std::vector<OutputFile>& files, const InputFiles& inputs = {});
 
 }  // namespace meteor_output

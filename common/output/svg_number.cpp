@@ -1,22 +1,15 @@
 #include "common/output/svg_number.hpp"
 
-#include <array>
-#include <charconv>
-#include <string_view>
-
-#include "common/platform/decimal_conversion.hpp"
+#include "common/output/decimal_text.hpp"
 
 namespace meteor_output {
 
 void appendSvgNumber(std::string& out, double value) {
-  std::array<char, 64> buffer{};
-  const auto result =
-      platform::toCharsFixed(buffer.data(), buffer.data() + buffer.size(), value, 2);
-  std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-  while (text.back() == '0') text.remove_suffix(1);
-  if (text.back() == '.') text.remove_suffix(1);
-  if (text == "-0") text = "0";
-  out += text;
+  const std::size_t start = out.size();
+  appendFixed(out, value, 2);
+  while (out.size() > start && out.back() == '0' && out.find('.', start) != std::string::npos)
+    out.pop_back();
+  if (out.size() > start && out.back() == '.') out.pop_back();
 }
 
 void appendNumberAttribute(std::string& out, std::string_view name, double value) {

@@ -1,5 +1,5 @@
 // The floating-point decimal conversions of the C++ library where it has them (g++ on Linux and
-// Windows), the portable ones of portable_decimal.hpp where it has not (the browser's
+// Windows), those of {fmt} and fast_float (portable_decimal.hpp) where it has not (the browser's
 // toolchain).  Both give the same texts and values.
 #pragma once
 

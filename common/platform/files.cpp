@@ -32,6 +32,7 @@ int openFlags(FileAccess access) {
     case FileAccess::Read: return _O_RDONLY;
     case FileAccess::ReadCreatingMissing: return _O_RDONLY | _O_CREAT;
     case FileAccess::WriteEmptied: return _O_WRONLY | _O_CREAT | _O_TRUNC;
+    case FileAccess::WriteStream: return _O_WRONLY | _O_APPEND;
   }
   return _O_RDONLY;
 }
@@ -135,6 +136,8 @@ bool replaceFile(const char* utf8From, const char* utf8To) {
 
 bool removeFile(const char* utf8Name) { return _wremove(wideFromUtf8(utf8Name).c_str()) == 0; }
 
+int copyDescriptor(int descriptor) { return aboveConsole(_dup(descriptor)); }
+
 const char* findLastByte(const char* data, char byte, std::size_t count) {
   for (std::size_t at = count; at > 0; --at)
     if (data[at - 1] == byte) return data + at - 1;
@@ -150,6 +153,7 @@ int openFlags(FileAccess access) {
     case FileAccess::Read: return O_RDONLY;
     case FileAccess::ReadCreatingMissing: return O_RDONLY | O_CREAT;
     case FileAccess::WriteEmptied: return O_WRONLY | O_CREAT | O_TRUNC;
+    case FileAccess::WriteStream: return O_WRONLY | O_APPEND;
   }
   return O_RDONLY;
 }
@@ -196,6 +200,8 @@ bool replaceFile(const char* utf8From, const char* utf8To) {
 
 bool removeFile(const char* utf8Name) { return std::remove(utf8Name) == 0; }
 
+int copyDescriptor(int descriptor) { return ::fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); }
+
 const char* findLastByte(const char* data, char byte, std::size_t count) {
   return static_cast<const char*>(::memrchr(data, byte, count));
 }
@@ -215,12 +221,59 @@ std::string makeFolders(const std::filesystem::path& folder) {
   return error ? error.message() : std::string();
 }
 
+std::string makeFoldersNoting(const std::filesystem::path& folder,
+                              std::vector<std::filesystem::path>& made) {
+  std::filesystem::path reached;
+  for (const std::filesystem::path& part : folder) {
+    reached /= part;
+    std::error_code error;
+    if (std::filesystem::exists(reached, error) || error) continue;
+    if (std::filesystem::create_directory(reached, error)) made.push_back(reached);
+    if (error) break;  // makeFolders below names the cause
+  }
+  return makeFolders(folder);
+}
+
+void removeMadeFolders(const std::vector<std::filesystem::path>& made) {
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+    std::error_code error;
+    if (std::filesystem::is_empty(*folder, error) && !error) std::filesystem::remove(*folder, error);
+  }
+}
+
 std::string unreadableCause(const std::string& utf8Name) {
   const int descriptor = openFile(utf8Name.c_str(), FileAccess::Read);
   if (descriptor < 0) return std::strerror(errno);
   const bool folder = isFolder(descriptor);
   close(descriptor);
   return folder ? std::strerror(EISDIR) : std::string();
+}
+
+std::string readInBlocks(const std::string& utf8Name,
+                         const std::function<bool(std::string_view block)>& consume) {
+  const int descriptor = openFile(utf8Name.c_str(), FileAccess::Read);
+  if (descriptor < 0) return std::strerror(errno);
+  std::vector<char> block(1 << 16);
+  std::string cause;
+  for (;;) {
+    const auto got = ::read(descriptor, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      cause = std::strerror(errno);
+      break;
+    }
+    if (got == 0 || !consume(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
+  }
+  ::close(descriptor);
+  return cause;
+}
+
+std::string readWholeFile(const std::string& utf8Name, std::string& text) {
+  text.clear();
+  return readInBlocks(utf8Name, [&text](std::string_view block) {
+    text.append(block);
+    return true;
+  });
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/platform/console.hpp"
 #include "common/record_io/record_io.hpp"
 
 namespace record_io::channels {
@@ -13,6 +14,12 @@ namespace record_io::channels {
 // Lines from a descriptor through one buffer.  A line is a view into the buffer: its data up to
 // the first carriage return or the line feed.  A line longer than the buffer keeps its first
 // overlongLineColumns columns; the rest of it is read and dropped.
+//
+// The text is UTF-8 or bytes of a single-byte code page as it stands, without a UTF-8 byte-order
+// mark at its start (what Notepad writes for "UTF-8 with BOM").  A text that starts with the
+// byte-order mark of UTF-16 (Notepad's "Unicode", little or big endian) is decoded to UTF-8 as it
+// is read, so that it gives the same lines; a unit that cannot be decoded (an unpaired surrogate,
+// an odd last byte) becomes U+FFFD.
 class InputChannel {
  public:
   void attach(int fd);
@@ -24,11 +31,24 @@ class InputChannel {
   ReadResult nextLine(std::string_view& line);
 
  private:
+  enum class Encoding : std::uint8_t { Unknown, Bytes, Utf16LittleEndian, Utf16BigEndian };
+
   ReadResult fill();  // reads more after end_; Fault on an error
+  ReadResult fillBytes(char* into, std::size_t room, std::size_t& got);
+  ReadResult fillDecoded();
+  ReadResult detectEncoding();
+  // Room that must be left after end_ for one more decoded character.
+  std::size_t reserve() const;
   ReadResult overlongLine(std::string_view& line);
 
   int fd_ = -1;
+  platform::ConsoleInput stream_;
+  Encoding encoding_ = Encoding::Unknown;
   std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> raw_;  // UTF-16 bytes read and not yet decoded
+  std::size_t rawBegin_ = 0;
+  std::size_t rawEnd_ = 0;
+  std::uint32_t highSurrogate_ = 0;  // the first half of a pair, waiting for its second
   std::unique_ptr<char[]> head_;  // the first columns of an over-long line
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -56,6 +76,7 @@ class OutputChannel {
   int writeOut(const char* data, std::size_t length);
 
   int fd_ = -1;
+  platform::ConsoleOutput stream_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   bool wholeRecords_ = false;

@@ -12,8 +12,8 @@ inline constexpr int maxNumericWidth = 1000;  // Iw and Fw.d: the field is colle
 inline constexpr int maxTextWidth = 1000000;
 inline constexpr int maxDecimals = 255;
 
-// A file name, from the command line or typed at the console, keeps at most this many characters.
-inline constexpr std::size_t maxFileNameLength = 80;
+// The files one run reads (the report, the catalogue files) that its outputs are checked against.
+inline constexpr std::size_t maxFilesRead = 16;
 
 // Input of a unit goes through one buffer; a longer line keeps its first overlongLineColumns
 // columns and the rest of it is skipped.

@@ -11,6 +11,18 @@
 //
 // Channels are small integers (units).  A unit is bound to a file on its first use: from the next
 // command-line argument, or by asking at the console.  The console is the unit `consoleUnit`.
+// File names are taken whole, however long, without the blanks at their ends (a typed name on
+// Windows also without the double quotes around it).
+//
+// Nothing a run reads is ever written: an output whose file is one the run reads (the same file
+// by any name: another spelling, a link) or the file of another output ends the run.  An output
+// goes to a temporary file beside its target and replaces the earlier file only when the run
+// ends with its stop word, so that a run that fails leaves the earlier file whole; a device or
+// a FIFO is written directly, and a symbolic link is followed to the file it leads to.
+//
+// Input may be UTF-8 (a byte-order mark at its start is skipped), bytes of a single-byte code
+// page, or UTF-16 with its byte-order mark (decoded to UTF-8).  A Windows console is read and
+// written as wide characters, carried as UTF-8.
 #pragma once
 
 #include <array>
@@ -137,12 +149,14 @@ class OutItem {
 };
 
 // Reads the next record (more than one where the layout starts over) of a unit into the items.
-// Binds the unit on its first use; a file that cannot be opened makes that read a Fault.
+// Binds the unit on its first use; a file that cannot be opened makes that read a Fault, and is
+// named on the standard error stream with the cause at once.
 ReadResult readRecord(int unit, const Layout& layout, std::span<const InItem> items);
 ReadResult readRecord(int unit, const Layout& layout, std::initializer_list<InItem> items);
 
 // Writes the items as one record (more where the layout has '/' or starts over).  Binds the unit
-// on its first use.  A fault while opening or writing ends the run (exit status 1).
+// on its first use.  A fault while opening or writing ends the run (exit status 1), and so does
+// an output onto a file the run reads or writes already.
 void writeRecord(int unit, const Layout& layout, std::span<const OutItem> items);
 void writeRecord(int unit, const Layout& layout, std::initializer_list<OutItem> items = {});
 
@@ -167,25 +181,30 @@ void writeMessage(std::initializer_list<std::string_view> texts);
 // formatted console record, is not shown).
 void writePrompt(std::string_view text);
 
-// Ends the open console line, shows the stop word on a line of its own, completes and closes
-// every file, and ends the program with exit status 0.
-[[noreturn]] void stopRun(std::string_view word);
+// Whether the stop word tells of a complete run or of a failed one.
+enum class RunOutcome { Complete, Failed };
+
+// Ends the open console line, shows the stop word on a line of its own, completes every file
+// and puts it in place, and ends the program: with exit status 0 after a complete run, 1 after a
+// failed one, so that a script can tell them apart.
+[[noreturn]] void stopRun(std::string_view word, RunOutcome outcome = RunOutcome::Complete);
 
 // Hands the command-line arguments to the unit table; the argument counter starts at 1.
 // argv[0] names the program in messages on the standard error stream.
 void setCommandLine(int argc, char** argv);
 
-// Opens a unit on a file named by the program itself, for reading only.  A file that does not
-// exist is created empty and then read.  False when the file cannot be opened.
+// Opens a unit on an existing file named by the program itself, for reading only.  A file that
+// does not exist is not created.  False, with errno telling why, when the file cannot be opened.
 bool openForReading(int unit, std::string_view fileName);
 
-// Opens a unit on an existing file, for reading only, by its whole path (a path of any length;
-// only the unit's name in messages is cut to the usual length).  A file that does not exist is
-// not created.  False, with errno telling why, when the file cannot be opened.
+// The same by a path as given (blanks at its ends included).
 bool openExistingForReading(int unit, std::string_view path);
 
-// Closes a unit, completing a file being written; the unit is unbound afterwards.  False when
-// closing fails.
+// One line "<program>: <text>" on the standard error stream, after what the console shows.
+void reportOnErrorStream(std::string_view text);
+
+// Closes a unit; a file being written is completed and put in place (a fault there ends the run).
+// The unit is unbound afterwards.  False when closing a file being read fails.
 bool closeUnit(int unit);
 
 }  // namespace record_io

@@ -7,9 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "common/platform/console.hpp"
+#include "common/platform/file_identity.hpp"
 #include "common/platform/files.hpp"
+#include "common/platform/interrupt.hpp"
+#include "common/platform/output_place.hpp"
+#include "common/platform/output_target.hpp"
+#include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
 #include "common/record_io/channels.hpp"
 #include "common/record_io/limits.hpp"
@@ -23,14 +31,30 @@ namespace {
 
 enum class Use : std::uint8_t { Unbound, Reading, Writing, Failed };
 
+// A unit being written goes to a temporary file beside its target, renamed onto the target when
+// the run ends with a stop word, so that an earlier file is replaced whole or not at all; a
+// device or a FIFO is written directly (temporary empty).
 struct Unit {
   Use use = Use::Unbound;
-  char name[maxFileNameLength + 1] = {};
-  std::size_t nameLength = 0;
+  std::string name;       // as given or typed, without leading and trailing blanks
+  std::string target;     // the file written: the name, or the end of its symbolic links
+  std::string temporary;  // the file being written under its temporary name, or empty
+  std::string place;      // the target as an absolute path, for telling two outputs apart
   channels::InputChannel input;
   channels::OutputChannel output;
   bool firstRecordSent = false;  // the first record written has gone to the file
+  bool completed = false;        // written and closed, not yet renamed onto its target
 };
+
+// A file the run has read: no output may replace it.
+struct FileRead {
+  platform::FileIdentity identity;
+  std::string name;
+};
+
+bool sameFile(const std::optional<platform::FileIdentity>& a, const platform::FileIdentity& b) {
+  return a.has_value() && *a == b;
+}
 
 // The console: what is typed comes from the standard input, line by line (a last line without
 // a line feed counts), and its input ends where the standard input ends; what is shown goes to
@@ -47,7 +71,11 @@ struct Console {
 
 struct UnitTable {
   std::array<Unit, maxUnit + 1> units;
+  std::array<FileRead, maxFilesRead> filesRead;
+  std::size_t filesReadCount = 0;
   Console console;
+  platform::ConsoleOutput errorStream;
+  bool errorStreamAttached = false;
   int argumentCount = 0;
   char** arguments = nullptr;
   int argumentCounter = 1;
@@ -66,14 +94,46 @@ UnitTable& unitTable() {
   return table;
 }
 
-std::string_view nameOf(const Unit& unit) { return std::string_view(unit.name, unit.nameLength); }
-
 // The last step of every run: a testing handler may take the control back; otherwise the
-// process ends, after a stop word through the normal exit, after a fatal fault at once.
-[[noreturn]] void endRun(int status) {
+// process ends, after a stop word through the normal exit, after a fatal fault at once.  A
+// console window opened for the program alone (a double-click on Windows) is held open first.
+[[noreturn]] void endRun(int status, bool byStopWord) {
   if (const RunEndHandler handler = unitTable().runEndHandler; handler != nullptr) handler(status);
-  if (status == 0) std::exit(0);
+  platform::holdOwnConsoleWindow();
+  if (byStopWord) std::exit(status);
   ::_exit(status);
+}
+
+// Shows bytes on the standard error stream (a Windows console as its letters).
+void showOnErrorStream(std::string_view bytes) {
+  UnitTable& table = unitTable();
+  if (!table.errorStreamAttached) {
+    table.errorStream.attach(STDERR_FILENO);
+    table.errorStreamAttached = true;
+  }
+  while (!bytes.empty()) {
+    const long written = table.errorStream.write(bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // nothing more can be told
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// "<program>: <what>" and a line end on the standard error stream.
+void tellErrorStream(std::string_view what) {
+  const UnitTable& table = unitTable();
+  std::string line(table.programName);
+  line += ": ";
+  line += what;
+  line += '\n';
+  showOnErrorStream(line);
+}
+
+std::string quotedName(std::string_view name) {
+  std::string text = "\"";
+  text += name;
+  text += '"';
+  return text;
 }
 
 // --- Fatal faults ----------------------------------------------------------------------------
@@ -83,9 +143,16 @@ void closeEverythingQuietly(UnitTable& table) {
   table.finishing = true;
   for (Unit& unit : table.units) {
     if (unit.use == Use::Writing) {
-      if (unit.output.flush() != 0) unit.output.discard();
-      ::close(unit.output.fd());
-      unit.output.detach();
+      // A file under its temporary name goes, and the earlier file stays whole; a device or a
+      // FIFO takes what there is.
+      if (!unit.completed) {
+        if (!unit.temporary.empty() || unit.output.flush() != 0) unit.output.discard();
+        ::close(unit.output.fd());
+        unit.output.detach();
+      }
+      if (!unit.temporary.empty()) platform::removeFile(unit.temporary.c_str());
+      unit.temporary.clear();
+      unit.completed = false;
     } else if (unit.use == Use::Reading) {
       ::close(unit.input.fd());
       unit.input.detach();
@@ -106,29 +173,27 @@ void closeEverythingQuietly(UnitTable& table) {
     if (con.lineOpen && con.output.write("\n") == 0) con.lineOpen = false;
     if (con.output.flush() != 0) con.output.discard();
   }
-  char message[512];
-  const int length = std::snprintf(message, sizeof message, "%.*s: %s\n",
-                                   static_cast<int>(table.programName.size()),
-                                   table.programName.data(), what);
-  if (length > 0) {
-    const std::size_t size = std::min(static_cast<std::size_t>(length), sizeof message - 1);
-    if (::write(STDERR_FILENO, message, size) < 0) {
-      // Nothing more can be told.
-    }
-  }
+  tellErrorStream(what);
   closeEverythingQuietly(table);
   std::fflush(nullptr);
-  endRun(1);
+  endRun(1, false);
 }
 
 // "cannot write unit 11 (file "out.txt"): No space left on device"
+std::string unitFault(const char* operation, int unitNumber, const Unit& unit,
+                      std::string_view cause, const char* purpose = "") {
+  std::string what = "cannot ";
+  what += operation;
+  what += " unit " + std::to_string(unitNumber) + " (file " + quotedName(unit.name) + ")";
+  what += purpose;
+  what += ": ";
+  what += cause;
+  return what;
+}
+
 [[noreturn]] void failOnUnit(const char* operation, int unitNumber, const Unit& unit,
-                             const char* cause, const char* purpose = "") {
-  char what[400];
-  const std::string_view name = nameOf(unit);
-  std::snprintf(what, sizeof what, "cannot %s unit %d (file \"%.*s\")%s: %s", operation, unitNumber,
-                static_cast<int>(name.size()), name.data(), purpose, cause);
-  failRun(what);
+                             std::string_view cause, const char* purpose = "") {
+  failRun(unitFault(operation, unitNumber, unit, cause, purpose).c_str());
 }
 
 [[noreturn]] void failOnConsole(const char* operation, const char* cause) {
@@ -208,15 +273,18 @@ class ConsoleSink final : public records::RecordSink {
 
 // --- Binding ---------------------------------------------------------------------------------
 
-// The name cut to its first maxFileNameLength characters, then without leading and trailing
-// blanks.
-void setName(Unit& unit, std::string_view name) {
-  name = name.substr(0, maxFileNameLength);
+std::string_view trimmed(std::string_view name) {
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::memcpy(unit.name, name.data(), name.size());
-  unit.nameLength = name.size();
-  unit.name[unit.nameLength] = '\0';
+  return name;
+}
+
+// The name without leading and trailing blanks, whole, however long.  A typed name within
+// double quotes is taken without them where a file name cannot hold them (Windows).
+void setName(Unit& unit, std::string_view name, bool typed = false) {
+  name = trimmed(name);
+  if (typed) name = trimmed(platform::withoutQuotes(name));
+  unit.name.assign(name);
 }
 
 // Takes the unit's file name from the next command-line argument, asking at the console while
@@ -227,9 +295,9 @@ void takeFileName(int unitNumber, Unit& unit) {
     setName(unit, table.arguments[table.argumentCounter]);
     ++table.argumentCounter;
   } else {
-    unit.nameLength = 0;
+    unit.name.clear();
   }
-  while (unit.nameLength == 0) {
+  while (unit.name.empty()) {
     endConsoleLine();
     char question[96];
     const int length = std::snprintf(question, sizeof question,
@@ -249,7 +317,7 @@ void takeFileName(int unitNumber, Unit& unit) {
       std::snprintf(operation, sizeof operation, "read the file name of unit %d from", unitNumber);
       failOnConsole(operation, got == ReadResult::EndOfFile ? "end of input" : std::strerror(errno));
     }
-    setName(unit, answer);
+    setName(unit, answer, true);
   }
 }
 
@@ -258,33 +326,139 @@ Unit& unitAt(int unitNumber) {
   return unitTable().units[static_cast<std::size_t>(unitNumber)];
 }
 
-// The unit ready for reading: bound on first use.  False when its file cannot be read.
+// The console's open line is ended before a line on the standard error stream, so that the
+// two do not share a line; the console's bytes stay the same (the next console record, the
+// next question or the stop word would end that line anyway).
+void endConsoleLineForErrorStream() {
+  Console& con = console();
+  if (con.lineOpen) {
+    showOnConsole("\n");
+    con.lineOpen = false;
+    con.afterPrompt = false;
+  }
+  flushConsole();
+}
+
+// A file the run reads is remembered, so that no output replaces it.
+void rememberFileRead(int fd, const std::string& name) {
+  UnitTable& table = unitTable();
+  const std::optional<platform::FileIdentity> identity = platform::fileIdentityOf(fd);
+  if (!identity) return;
+  for (std::size_t i = 0; i < table.filesReadCount; ++i)
+    if (table.filesRead[i].identity == *identity) return;
+  if (table.filesReadCount == table.filesRead.size()) return;
+  table.filesRead[table.filesReadCount++] = FileRead{*identity, name};
+}
+
+// Opens a unit on an existing file for reading.  False, with errno telling why, when it cannot.
+bool openUnitForReading(Unit& unit) {
+  int fd = platform::openFile(unit.name.c_str(), platform::FileAccess::Read);
+  if (fd >= 0 && platform::isFolder(fd)) {
+    // Linux opens a folder and fails at its first read; Windows fails at the open.
+    ::close(fd);
+    fd = -1;
+    errno = EISDIR;
+  }
+  if (fd < 0) {
+    unit.use = Use::Failed;
+    return false;
+  }
+  rememberFileRead(fd, unit.name);
+  unit.input.attach(fd);
+  unit.use = Use::Reading;
+  return true;
+}
+
+// The unit ready for reading: bound on first use.  False when its file cannot be read: that is
+// told on the standard error stream at once, before any question that may follow, so that a
+// question for an output is not taken for the input's.
 bool unitForReading(int unitNumber, Unit& unit) {
   if (unit.use == Use::Writing) misuse("read from a unit that is being written", unitNumber);
   if (unit.use == Use::Unbound) {
     takeFileName(unitNumber, unit);
-    const int fd = platform::openFile(unit.name, platform::FileAccess::Read);
-    if (fd < 0) {
-      unit.use = Use::Failed;
-      return false;
+    if (!openUnitForReading(unit)) {
+      const std::string cause = std::strerror(errno);
+      endConsoleLineForErrorStream();
+      tellErrorStream(unitFault("open", unitNumber, unit, cause, " for reading"));
     }
-    unit.input.attach(fd);
-    unit.use = Use::Reading;
   }
   return unit.use == Use::Reading;
 }
 
-// The unit ready for writing: bound on first use, its file created or emptied.
+// An output onto a file this run reads, or onto the file of another output, would lose it: the
+// cause for refusing, or empty.
+std::string clashOf(int unitNumber, const platform::OutputTarget& target) {
+  const UnitTable& table = unitTable();
+  const std::optional<platform::FileIdentity> identity = platform::fileIdentity(target.path);
+  const std::string place = platform::absolutePlace(target.path);
+  for (std::size_t i = 0; i < table.filesReadCount; ++i)
+    if (sameFile(identity, table.filesRead[i].identity))
+      return "it is the file " + quotedName(table.filesRead[i].name) + ", which this run reads";
+  for (std::size_t number = 0; number < table.units.size(); ++number) {
+    const Unit& other = table.units[number];
+    if (static_cast<int>(number) == unitNumber || other.use != Use::Writing) continue;
+    const std::optional<platform::FileIdentity> otherIdentity = platform::fileIdentity(other.target);
+    if (other.place == place || (identity && otherIdentity && *identity == *otherIdentity))
+      return "it is the file " + quotedName(other.name) + " of unit " + std::to_string(number) +
+             ", which this run writes";
+  }
+  return {};
+}
+
+// A program ended from outside removes the files it was writing under temporary names (the
+// earlier files stay as they were).
+void removeTemporaryFilesAtInterrupt() {
+  for (const Unit& unit : unitTable().units)
+    if (unit.use == Use::Writing && !unit.temporary.empty())
+      platform::removeAtInterrupt(unit.completed ? -1 : unit.output.fd(), unit.temporary.c_str());
+}
+
+// A folder cannot take an output: opened directly, it fails at once with the usual words.
+bool namesFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(platform::pathFromUtf8(path), error);
+}
+
+// The unit ready for writing: bound on first use.  A new or regular file is written under a
+// temporary name beside its target; a device or a FIFO directly.
 Unit& unitForWriting(int unitNumber) {
   Unit& unit = unitAt(unitNumber);
   if (unit.use == Use::Reading || unit.use == Use::Failed)
     misuse("write to a unit that is being read", unitNumber);
   if (unit.use == Use::Unbound) {
     takeFileName(unitNumber, unit);
-    const int fd = platform::openFile(unit.name, platform::FileAccess::WriteEmptied);
+    const platform::OutputTarget target = platform::outputTarget(unit.name);
+    if (const std::string clash = clashOf(unitNumber, target); !clash.empty())
+      failOnUnit("open", unitNumber, unit, clash, " for writing");
+    unit.target = target.path;
+    unit.place = platform::absolutePlace(target.path);
+    unit.temporary.clear();
+    int fd = -1;
+    if (target.kind == platform::OutputKind::File && !namesFolder(target.path)) {
+      platform::callOnInterrupt(removeTemporaryFilesAtInterrupt);
+      fd = platform::createUniqueFile(target.path + ".tmp-", unit.temporary);
+      if (fd >= 0) {
+        platform::givePermissionsOf(target.path, fd);
+      } else if ((errno == EACCES || errno == EPERM || errno == EROFS) &&
+                 platform::fileIdentity(target.path).has_value()) {
+        // A folder that takes no new file, holding a file that may be written: the file is
+        // written in place, as the only way there is.
+        fd = platform::openFile(target.path.c_str(), platform::FileAccess::WriteEmptied);
+      }
+    } else if (target.descriptor >= 0) {
+      // A descriptor of this process (/dev/stdout): written through a copy of it, so that the
+      // bytes share its file position.
+      fd = platform::copyDescriptor(target.descriptor);
+    } else {
+      // A device or a FIFO as it is; a folder, to fail with the usual words.
+      fd = platform::openFile(target.path.c_str(), target.kind == platform::OutputKind::Stream
+                                                       ? platform::FileAccess::WriteStream
+                                                       : platform::FileAccess::WriteEmptied);
+    }
     if (fd < 0) failOnUnit("open", unitNumber, unit, std::strerror(errno), " for writing");
-    unit.output.attach(fd, true);
+    unit.output.attach(fd, unit.temporary.empty());
     unit.firstRecordSent = false;
+    unit.completed = false;
     unit.use = Use::Writing;
   }
   return unit;
@@ -325,23 +499,49 @@ class FileSink final : public records::RecordSink {
 
 // --- Ending the run --------------------------------------------------------------------------
 
-// Completes and closes every file; a fault here ends the run as a fatal fault.
+// Writes out and closes a unit being written; a fault ends the run as a fatal fault (its file
+// under the temporary name is then removed).
+void completeUnit(int unitNumber, Unit& unit) {
+  if (unit.completed) return;
+  if (const int error = unit.output.flush(); error != 0)
+    failOnUnit("write", unitNumber, unit, std::strerror(error));
+  const int fd = unit.output.fd();
+  unit.output.detach();
+  unit.completed = true;
+  if (::close(fd) != 0) failOnUnit("close", unitNumber, unit, std::strerror(errno));
+}
+
+// Renames a completed unit onto its target.
+void commitUnit(int unitNumber, Unit& unit) {
+  if (!unit.temporary.empty()) {
+    if (!platform::replaceFile(unit.temporary.c_str(), unit.target.c_str()))
+      failOnUnit("replace the file of", unitNumber, unit, std::strerror(errno));
+    unit.temporary.clear();
+  }
+  unit.completed = false;
+  unit.use = Use::Unbound;
+}
+
+// Completes every file, then renames each onto its target, so that a fault on one replaces
+// none; a fault here ends the run as a fatal fault.
 void closeEverything() {
   UnitTable& table = unitTable();
   if (table.finishing) return;
   for (std::size_t number = 0; number < table.units.size(); ++number) {
     Unit& unit = table.units[number];
+    if (unit.use == Use::Writing) completeUnit(static_cast<int>(number), unit);
+  }
+  for (std::size_t number = 0; number < table.units.size(); ++number) {
+    Unit& unit = table.units[number];
     if (unit.use == Use::Writing) {
-      if (const int error = unit.output.flush(); error != 0)
-        failOnUnit("write", static_cast<int>(number), unit, std::strerror(error));
-      if (::close(unit.output.fd()) != 0)
-        failOnUnit("close", static_cast<int>(number), unit, std::strerror(errno));
-      unit.output.detach();
+      commitUnit(static_cast<int>(number), unit);
     } else if (unit.use == Use::Reading) {
       ::close(unit.input.fd());
       unit.input.detach();
+      unit.use = Use::Unbound;
+    } else {
+      unit.use = Use::Unbound;
     }
-    unit.use = Use::Unbound;
   }
 }
 
@@ -488,7 +688,7 @@ void writePrompt(std::string_view text) {
   writeRecord(consoleUnit, prompt, {OutItem(text)});
 }
 
-void stopRun(std::string_view word) {
+void stopRun(std::string_view word, RunOutcome outcome) {
   // The files first: a fault while completing them ends the run without the stop word.
   closeEverything();
   endConsoleLine();
@@ -496,7 +696,7 @@ void stopRun(std::string_view word) {
   showOnConsole("\n");
   flushConsole();
   unitTable().finishing = true;
-  endRun(0);
+  endRun(outcome == RunOutcome::Complete ? 0 : 1, true);
 }
 
 void setCommandLine(int argc, char** argv) {
@@ -511,41 +711,34 @@ bool openForReading(int unit, std::string_view fileName) {
   Unit& bound = unitAt(unit);
   if (bound.use != Use::Unbound) closeUnit(unit);
   setName(bound, fileName);
-  const int fd = platform::openFile(bound.name, platform::FileAccess::ReadCreatingMissing);
-  if (fd < 0) return false;
-  bound.input.attach(fd);
-  bound.use = Use::Reading;
-  return true;
+  return openUnitForReading(bound);
 }
 
 bool openExistingForReading(int unit, std::string_view path) {
   Unit& bound = unitAt(unit);
   if (bound.use != Use::Unbound) closeUnit(unit);
-  // The unit's name, for messages, is cut like every unit name; the file is opened by its whole
-  // path.
-  setName(bound, path);
-  const std::string wholePath(path);
-  const int fd = platform::openFile(wholePath.c_str(), platform::FileAccess::Read);
-  if (fd < 0) return false;
-  bound.input.attach(fd);
-  bound.use = Use::Reading;
-  return true;
+  // Opened by the path as given, blanks at its ends included.
+  bound.name.assign(path);
+  return openUnitForReading(bound);
 }
 
 bool closeUnit(int unit) {
   Unit& bound = unitAt(unit);
   bool closed = true;
   if (bound.use == Use::Writing) {
-    if (const int error = bound.output.flush(); error != 0)
-      failOnUnit("write", unit, bound, std::strerror(error));
-    closed = ::close(bound.output.fd()) == 0;
-    bound.output.detach();
+    completeUnit(unit, bound);
+    commitUnit(unit, bound);
   } else if (bound.use == Use::Reading) {
     closed = ::close(bound.input.fd()) == 0;
     bound.input.detach();
   }
   bound.use = Use::Unbound;
   return closed;
+}
+
+void reportOnErrorStream(std::string_view text) {
+  endConsoleLineForErrorStream();
+  tellErrorStream(text);
 }
 
 // --- Testing hooks ---------------------------------------------------------------------------
@@ -556,9 +749,10 @@ void resetUnitTable() {
   UnitTable& table = unitTable();
   closeEverythingQuietly(table);
   for (Unit& unit : table.units) {
-    unit.name[0] = '\0';
-    unit.nameLength = 0;
+    unit.name.clear();
+    unit.target.clear();
   }
+  table.filesReadCount = 0;
   Console& con = table.console;
   if (con.attached) {
     con.input.detach();
@@ -572,6 +766,7 @@ void resetUnitTable() {
   table.argumentCounter = 1;
   table.programName = "meteor";
   table.finishing = false;
+  table.errorStreamAttached = false;
 }
 
 }  // namespace record_io

@@ -25,4 +25,8 @@ UnitNormal unitNormal(const Vector3& a, const Vector3& b);
 // Angle between two unit vectors, degrees, 0 to 180.
 double angleBetween(const Vector3& a, const Vector3& b);
 
+// An angle in degrees brought into 0 <= x < 360: 360 itself, and a tiny negative angle whose
+// sum with 360 rounds to 360, give 0; -0 gives +0; NaN and the infinities give NaN.
+double reducedDegrees(double degrees);
+
 }  // namespace sphere

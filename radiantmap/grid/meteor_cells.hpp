@@ -1,21 +1,21 @@
-// One meteor at one velocity against every cell of the sky grid: steps 2 and 3 of the map.
+// One meteor at one velocity against every cell of the sky grid: its weights in the maps.
 //
 // What does not change when the trail is turned about its midpoint is worked out once per
-// meteor and velocity (MeteorCells): for each cell P whose corrected radiant P' stands at most
-// 90 degrees from the trail's midpoint, P' in the trail's frame and the weight of the meteor's
-// speed.  What the turn changes (b > 0, psi and the direction weight) is worked out per map
-// (appendCellWeights), only for the cells whose position angle about the midpoint lies near the
-// way back along the turned trail.
+// meteor and velocity (findMeteorCells): for each cell P whose corrected radiant P' stands at
+// most 90 degrees from the trail's midpoint, the position angle of P' about the midpoint, the
+// weight of the meteor's speed, and how far the trail may turn before the foot of P' on its
+// circle comes in front of the begin point.  What the turn changes (psi and the direction
+// weight) is worked out per map (appendCellWeights), only for the cells whose position angle
+// lies within three direction errors of the way back along the turned trail: the cells are
+// kept in the order of their position angles, so those of a map are one or two runs.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "common/sphere/sphere.hpp"
-#include "radiantmap/input/mapped_report.hpp"
 #include "radiantmap/grid/sky_grid.hpp"
-#include "radiantmap/grid/trail_frame.hpp"
+#include "radiantmap/input/mapped_report.hpp"
 
 namespace radiantmap {
 
@@ -34,28 +34,32 @@ struct RadiantDrift {
 // A cell's radiant P moved by (dra, ddec) degrees, over the pole when the declination passes it.
 sphere::Vector3 movedRadiant(double ra, double dec, double dra, double ddec);
 
-inline constexpr int positionAngleBins = 360;
-
-struct FrameCell {
-  std::int32_t cell = 0;
-  FramePosition position;
-  double positionAngle = 0.0;  // degrees, 0 to 360, of P' about M from T toward N
-  double speedWeight = 1.0;
-};
+// The cells of one meteor at one velocity, by position angle: bin k (of positionAngleBins
+// equal bins from 0 to 360 degrees) holds the cells [binStarts[k], binStarts[k + 1]).
+inline constexpr int positionAngleBins = 1440;
 
 struct MeteorCells {
-  TrailFrame frame;
-  // The cells by whole degree of position angle: bin k holds cells [binStarts[k],
-  // binStarts[k + 1]).
-  std::vector<FrameCell> cells;
-  std::array<std::int32_t, positionAngleBins + 1> binStarts{};
+  std::vector<std::int32_t> cells;
+  std::vector<double> positionAngles;   // degrees, 0 to 360, of P' about M from T toward N
+  std::vector<double> speedWeights;     // 1 for a meteor without speed
+  // The direction angle psi (degrees) below which the foot point of P' lies behind the begin
+  // point (b > 0); larger than any psi where b > 0 holds for every turn within the window.
+  std::vector<double> directionLimits;
+  std::vector<std::int32_t> binStarts = std::vector<std::int32_t>(positionAngleBins + 1, 0);
+  void clear();
 };
 
-// Fills `out` for `meteor` at velocity v (km/s).  `shift` is drift * (L_i - L0), degrees of
-// right ascension and declination.  `scratch` holds the cells before they are sorted by bin.
+// Room for one thread's work on one meteor, kept from meteor to meteor.
+struct CellScratch {
+  MeteorCells unsorted;
+  std::vector<std::int32_t> bins;
+};
+
+// Fills `out` for `meteor` at velocity v (km/s).  `shiftRa`, `shiftDec` are drift * (L_i - L0),
+// degrees of right ascension and declination.
 void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double velocity,
                      const WeightSettings& settings, double shiftRa, double shiftDec,
-                     MeteorCells& out, std::vector<FrameCell>& scratch);
+                     MeteorCells& out, CellScratch& scratch);
 
 struct CellWeight {
   std::int32_t cell = 0;

@@ -11,7 +11,6 @@ namespace radiantmap {
 
 namespace {
 
-constexpr double julianDateOf2000 = 2451544.5;  // 2000 January 1, 0h UT
 constexpr std::int32_t noonSeconds = 43200;
 constexpr double secondsPerDay = 86400.0;
 
@@ -23,9 +22,9 @@ bool isStationary(const showerid::MeteorObservation& o) {
 
 }  // namespace
 
-double meteorSolarLongitude(double eveningJulianDate, std::int32_t timeSeconds) {
-  const double day = eveningJulianDate + (timeSeconds < noonSeconds ? 1.0 : 0.0);
-  return ephemeris::solarLongitudeUtc(day, timeSeconds / secondsPerDay);
+double meteorSolarLongitude(std::int32_t eveningDaysSince2000, std::int32_t timeSeconds) {
+  const std::int32_t day = eveningDaysSince2000 + (timeSeconds < noonSeconds ? 1 : 0);
+  return ephemeris::solarLongitudeOnDay(day, timeSeconds / secondsPerDay);
 }
 
 void MapWalk::blockOpened(const showerid::BlockHeader& header,
@@ -44,8 +43,8 @@ void MapWalk::blockOpened(const showerid::BlockHeader& header,
   night.firstMeteor = night.endMeteor = static_cast<std::int32_t>(report_.meteors.size());
   report_.nights.push_back(std::move(night));
 
-  dateValid_ = !header.dateFault;
-  eveningJulianDate_ = julianDateOf2000 + block.daysSince2000;
+  dateValid_ = !header.calendarDateFault;
+  eveningDaysSince2000_ = block.daysSince2000;
   zeroHourSiderealTime_ = block.zeroHourSiderealTime;
 }
 
@@ -83,7 +82,7 @@ void MapWalk::meteorDecided(const showerid::MeteorOutcome& outcome) {
   // from roje.kor stands for a class, and the classes of the examples (15 to 70) lie far above
   // the angular speeds the association expects (5 to 30 degrees per second).
   meteor.speed = o.speed > 0 && !outcome.speedFromLetter ? static_cast<double>(o.speed) : 0.0;
-  meteor.solarLongitude = dateValid_ ? meteorSolarLongitude(eveningJulianDate_, o.timeSeconds)
+  meteor.solarLongitude = dateValid_ ? meteorSolarLongitude(eveningDaysSince2000_, o.timeSeconds)
                                      : std::numeric_limits<double>::quiet_NaN();
   meteor.trail = showerid::trailGeometry(directions);
   report_.meteors.push_back(meteor);

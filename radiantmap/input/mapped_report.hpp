@@ -74,14 +74,15 @@ class MapWalk final : public showerid::ReportClient, public showerid::ReportFaul
   meteor_output::TextDecoder decoder_;
   bool nightOpen_ = false;
   bool dateValid_ = false;
-  double eveningJulianDate_ = 0.0;   // 0h UT of the evening date
+  std::int32_t eveningDaysSince2000_ = 0;  // the evening date, days from 2000 January 1
   double zeroHourSiderealTime_ = 0.0;
   double firstSiderealTime_ = 0.0, lastSiderealTime_ = 0.0;
 };
 
 // The solar longitude of a meteor seen `timeSeconds` after 0h UT, the time as the report writes
 // it: times before 12:00:00 belong to the morning date, a day after the evening date (as the
-// sidereal time counts them).  `eveningJulianDate` is 0h UT of the evening date.
-double meteorSolarLongitude(double eveningJulianDate, std::int32_t timeSeconds);
+// sidereal time counts them).  `eveningDaysSince2000` is the evening date, days from 2000
+// January 1 (showerid's day count of the block).
+double meteorSolarLongitude(std::int32_t eveningDaysSince2000, std::int32_t timeSeconds);
 
 }  // namespace radiantmap

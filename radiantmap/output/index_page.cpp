@@ -13,7 +13,7 @@ namespace radiantmap {
 
 namespace {
 
-using meteor_output::appendDecimal;
+using meteor_output::appendFixed;
 using meteor_output::appendInteger;
 using meteor_output::appendXmlEscaped;
 
@@ -25,7 +25,7 @@ void appendCell(std::string& out, std::string_view text) {
 
 void appendNumberCell(std::string& out, double value, int decimals) {
   std::string text;
-  if (std::isfinite(value)) appendDecimal(text, value, decimals);
+  if (std::isfinite(value)) appendFixed(text, value, decimals);
   if (text == "-0.0") text = "0.0";
   out += "<td class=\"n\">";
   out += text;
@@ -83,7 +83,7 @@ void appendMapSection(std::string& out, const RadiantMap& map, const MappedRepor
   out += " unmapped";
   if (std::isfinite(map.referenceLongitude)) {
     out += " &middot; solar longitude ";
-    appendDecimal(out, map.referenceLongitude, 3);
+    appendFixed(out, map.referenceLongitude, 3);
     out += "&deg;";
   }
   out += "</p>\n<img class=\"chart\" src=\"";
@@ -103,7 +103,7 @@ void writeIndexPage(const std::vector<RadiantMap>& maps, const MappedReport& rep
   out +=
       "<p>Where the plotted meteors, traced back along their trails, meet "
       "more often than trails turned at random would. Peaks listed with p &le; ";
-  appendDecimal(out, settings.alpha, 3);
+  appendFixed(out, settings.alpha, 3);
   out += ", the chance that noise alone makes a peak as strong anywhere on the sky at any of the "
          "velocities ";
   for (std::size_t v = 0; v < settings.velocities.size(); ++v) {

@@ -11,12 +11,12 @@ void appendVelocity(std::string& out, double velocity) {
     meteor_output::appendInteger(out, static_cast<std::int32_t>(velocity));
     return;
   }
-  meteor_output::appendDecimal(out, velocity, 1);
+  meteor_output::appendFixed(out, velocity, 1);
 }
 
 void appendRightAscension(std::string& out, double ra) {
   std::string digits;
-  meteor_output::appendDecimal(digits, ra, 1);
+  meteor_output::appendFixed(digits, ra, 1);
   out += digits == "360.0" ? "0.0" : digits;
 }
 

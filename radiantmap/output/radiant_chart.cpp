@@ -15,7 +15,7 @@ namespace radiantmap {
 
 namespace {
 
-using meteor_output::appendDecimal;
+using meteor_output::appendFixed;
 using meteor_output::appendInteger;
 using meteor_output::appendXmlEscaped;
 using skychart::appendNumberAttribute;
@@ -65,7 +65,7 @@ void appendShortened(std::string& out, std::string_view text, std::size_t maxCha
 
 void appendSigned(std::string& out, double value, int decimals) {
   std::string digits;
-  appendDecimal(digits, std::fabs(value), decimals);
+  appendFixed(digits, std::fabs(value), decimals);
   const bool zero = digits.find_first_not_of("0.") == std::string::npos;
   out += zero ? "" : (value < 0.0 ? minusSign : "+");
   out += digits;
@@ -207,7 +207,7 @@ void appendTitle(std::string& out, const RadiantMap& map, const MappedReport& re
   line += " unmapped \xC2\xB7 ";
   if (std::isfinite(map.referenceLongitude)) {
     line += "solar longitude ";
-    appendDecimal(line, map.referenceLongitude, 3);
+    appendFixed(line, map.referenceLongitude, 3);
     line += degreeSign;
     line += " \xC2\xB7 ";
   }
@@ -251,7 +251,7 @@ void appendLegend(std::string& out, const RadiantMap& map, const MapSettings& se
   appendCircleAt(out, {at.x + 11.0, y - 4.0}, 9.0);
   out += "</g>";
   std::string heading = "Peaks with p \xE2\x89\xA4 ";
-  appendDecimal(heading, settings.alpha, 3);
+  appendFixed(heading, settings.alpha, 3);
   appendTextElement(out, "lh", {at.x + 28.0, y}, heading);
   y += lineHeight + 4.0;
   if (map.peaks.empty()) {
@@ -277,9 +277,9 @@ void appendLegend(std::string& out, const RadiantMap& map, const MapSettings& se
     appendTextElement(out, "", {at.x, y}, line);
     y += lineHeight - 2.0;
     line = "    z ";
-    appendDecimal(line, peak.z, 2);
+    appendFixed(line, peak.z, 2);
     line += ", p ";
-    appendDecimal(line, peak.pValue, 3);
+    appendFixed(line, peak.pValue, 3);
     line += ", ";
     appendVelocity(line, peak.velocity);
     line += " km/s";

@@ -10,11 +10,11 @@ namespace radiantmap {
 
 namespace {
 
-using meteor_output::appendDecimal;
+using meteor_output::appendFixed;
 
 void appendNumberField(std::string& out, double value, int decimals) {
   out += ',';
-  if (std::isfinite(value)) appendDecimal(out, value, decimals);
+  if (std::isfinite(value)) appendFixed(out, value, decimals);
 }
 
 }  // namespace

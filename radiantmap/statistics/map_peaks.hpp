@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "radiantmap/statistics/map_engine.hpp"
+#include "radiantmap/statistics/map_scores.hpp"
 #include "radiantmap/input/mapped_report.hpp"
 
 namespace radiantmap {

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "radiantmap/statistics/map_engine.hpp"
+#include "radiantmap/statistics/map_scores.hpp"
+#include "radiantmap/statistics/meteor_votes.hpp"
+#include "common/sphere/sphere.hpp"
 
 namespace radiantmap {
 
@@ -53,11 +55,11 @@ void finishMap(const MappedReport& report, const SkyGrid& grid, const MapSetting
   matchRadiants(map.peaks, radiants, settings.peakRadius);
 }
 
-void scoreInto(MapEngine& engine, MapSums& sums, std::int32_t velocity, MapWork& work,
+void scoreInto(MapScoring& scoring, const MapSums& sums, std::int32_t velocity, MapWork& work,
                std::vector<char>& mappedAny) {
   for (std::size_t i = 0; i < sums.mapped.size(); ++i)
     if (sums.mapped[i]) mappedAny[i] = 1;
-  VelocityResult result = engine.score(sums, velocity, work.map->largestZ);
+  VelocityResult result = scoring.score(sums, velocity, work.map->largestZ);
   work.candidates.insert(work.candidates.end(), result.candidates.begin(),
                          result.candidates.end());
   work.replicateMaxima.push_back(std::move(result.replicateMaxima));
@@ -81,8 +83,7 @@ double medianSolarLongitude(const std::vector<MappedMeteor>& meteors, std::int32
   const std::size_t n = longitudes.size();
   const double median =
       n % 2 == 1 ? longitudes[n / 2] : (longitudes[n / 2 - 1] + longitudes[n / 2]) / 2.0;
-  const double reduced = std::fmod(median, 360.0);
-  return reduced < 0.0 ? reduced + 360.0 : reduced;
+  return sphere::reducedDegrees(median);
 }
 
 std::vector<RadiantMap> plannedMaps(const MappedReport& report, MapChoice choice) {
@@ -118,12 +119,11 @@ std::vector<RadiantMap> plannedMaps(const MappedReport& report, MapChoice choice
 }
 
 // Without a drift the night maps and the map of all nights give each meteor the same cells, so
-// a meteor's weights go into its night's sums and into those of all nights at once; with a
-// drift every map has its own reference longitude, and the map of all nights is a pass of its
-// own.
+// the sums of all nights are those of the nights added up, night by night; with a drift every
+// map has its own reference longitude, and the map of all nights is a pass of its own.
 void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSettings& settings,
                  std::vector<RadiantMap>& maps) {
-  MapEngine engine(grid, settings);
+  MapScoring scoring(grid, settings);
   const std::size_t meteorCount = report.meteors.size();
   const auto velocities = static_cast<std::int32_t>(settings.velocities.size());
   std::vector<MapWork> work(maps.size());
@@ -142,43 +142,38 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
   const bool withNights = std::any_of(workOfNight.begin(), workOfNight.end(),
                                       [](const MapWork* w) { return w != nullptr; });
   std::vector<char> mappedNights(meteorCount, 0), mappedAll(meteorCount, 0);
-  std::vector<MapSums*> targets;
 
   if (withNights || shareAll) {
-    MapSums nightSums = withNights ? engine.newSums(meteorCount) : MapSums{};
-    MapSums allSums = shareAll ? engine.newSums(meteorCount) : MapSums{};
+    MapSums nightSums = newMapSums(grid, settings, meteorCount);
+    MapSums allSums = shareAll ? newMapSums(grid, settings, meteorCount) : MapSums{};
     for (std::int32_t v = 0; v < velocities; ++v) {
       if (shareAll) allSums.clear();
       for (std::size_t n = 0; n < report.nights.size(); ++n) {
         const MappedNight& night = report.nights[n];
         if (night.endMeteor == night.firstMeteor) continue;
         MapWork* own = workOfNight[n];
-        targets.clear();
-        if (own != nullptr) {
-          nightSums.clear();
-          targets.push_back(&nightSums);
-        }
-        if (shareAll) targets.push_back(&allSums);
-        if (targets.empty()) continue;
+        if (own == nullptr && !shareAll) continue;
+        nightSums.clear();
         const std::vector<std::pair<double, double>> shifts =
             own != nullptr ? driftShifts(report, *own->map, settings.drift)
                            : std::vector<std::pair<double, double>>{};
-        engine.addMeteors(report.meteors, night.firstMeteor, night.endMeteor, v, shifts, targets);
-        if (own != nullptr) scoreInto(engine, nightSums, v, *own, mappedNights);
+        addMeteorVotes(grid, settings, report.meteors, night.firstMeteor, night.endMeteor, v,
+                       shifts, nightSums);
+        if (shareAll) allSums.add(nightSums);
+        if (own != nullptr) scoreInto(scoring, nightSums, v, *own, mappedNights);
       }
-      if (shareAll) scoreInto(engine, allSums, v, *allWork, mappedAll);
+      if (shareAll) scoreInto(scoring, allSums, v, *allWork, mappedAll);
     }
   }
   if (withAll && !shareAll) {
-    MapSums allSums = engine.newSums(meteorCount);
+    MapSums allSums = newMapSums(grid, settings, meteorCount);
     const std::vector<std::pair<double, double>> shifts =
         driftShifts(report, *allWork->map, settings.drift);
     for (std::int32_t v = 0; v < velocities; ++v) {
       allSums.clear();
-      targets.assign(1, &allSums);
-      engine.addMeteors(report.meteors, 0, static_cast<std::int32_t>(meteorCount), v, shifts,
-                        targets);
-      scoreInto(engine, allSums, v, *allWork, mappedAll);
+      addMeteorVotes(grid, settings, report.meteors, 0, static_cast<std::int32_t>(meteorCount),
+                     v, shifts, allSums);
+      scoreInto(scoring, allSums, v, *allWork, mappedAll);
     }
   }
   for (MapWork* night : workOfNight)

@@ -27,7 +27,7 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 
 CatalogueFiles catalogueFilesIn(const std::string& folder) {
   CatalogueFiles files;
-  files.createMissing = false;
+  files.missingAsEmpty = false;
   files.showerFile = inFolder(folder, files.showerFile);
   files.correctionFile = inFolder(folder, files.correctionFile);
   return files;

@@ -11,10 +11,13 @@
 
 #include "showerid/catalogue/catalogue_loader.hpp"
 
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "common/platform/paths.hpp"
 #include "common/record_io/record_io.hpp"
 #include "showerid/catalogue/catalogue.hpp"
 #include "showerid/units.hpp"
@@ -72,9 +75,20 @@ void reportShower(LoaderState& state, std::string_view message, const ShowerCode
   stopWith(state, " Chyba cteni souboru \"roje.kor\"!");
 }
 
-bool openCatalogueFile(const CatalogueFiles& files, const std::string& name) {
-  if (files.createMissing) return record_io::openForReading(catalogueUnit, name);
-  return record_io::openExistingForReading(catalogueUnit, name);
+// A missing file, in showerid's way, stops the load with `missingMessage`, the message of an
+// empty file, after a line on the standard error stream that tells where it was looked for:
+// the console's message alone would call it incomplete.
+bool openCatalogueFile(LoaderState& state, const std::string& name,
+                       std::string_view missingMessage) {
+  if (!state.files.missingAsEmpty) return record_io::openExistingForReading(catalogueUnit, name);
+  if (record_io::openForReading(catalogueUnit, name)) return true;
+  if (errno != ENOENT) return false;
+  std::error_code unknown;
+  const std::filesystem::path folder = std::filesystem::current_path(unknown);
+  record_io::reportOnErrorStream("the catalogue file \"" + name + "\" is missing in the folder \"" +
+                                 (unknown ? std::string(".") : platform::utf8FromPath(folder)) +
+                                 "\"");
+  stopWith(state, missingMessage);
 }
 
 bool isBlank(const ShowerCode& code) {
@@ -364,7 +378,7 @@ void loadLengthFactorCurve(LoaderState& state) {
 
 void loadCorrections(LoaderState& state) {
   state.loadFailed = false;
-  if (!openCatalogueFile(state.files, state.files.correctionFile))
+  if (!openCatalogueFile(state, state.files.correctionFile, " Neuplna data treti faze inicialisace!"))
     stopWithCorrectionFileError(state);
   loadSpeedClassValues(state);
   loadLengthFactorCurve(state);
@@ -386,7 +400,8 @@ bool readCatalogue(Catalogue& catalogue, const CatalogueFiles& files,
   LoaderState state{catalogue, files, messages};
   try {
     messages.message(" Inicializace dat roju");
-    if (!openCatalogueFile(files, files.showerFile)) stopWithShowerFileError(state);
+    if (!openCatalogueFile(state, files.showerFile, " Neuplna data prve faze inicialisace!"))
+      stopWithShowerFileError(state);
     loadShowerRecords(state);
     loadPositionBlocks(state);
     loadCorrections(state);
@@ -401,7 +416,8 @@ bool readCatalogue(Catalogue& catalogue, const CatalogueFiles& files,
 
 void loadCatalogue(Catalogue& catalogue) {
   ConsoleMessages console;
-  if (!readCatalogue(catalogue, CatalogueFiles{}, console)) record_io::stopRun(initStopWord);
+  if (!readCatalogue(catalogue, CatalogueFiles{}, console)) 
+    record_io::stopRun(initStopWord, record_io::RunOutcome::Failed);
 }
 
 }  // namespace showerid

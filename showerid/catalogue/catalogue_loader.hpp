@@ -12,10 +12,10 @@ namespace showerid {
 struct CatalogueFiles {
   std::string showerFile = "roje.tab";
   std::string correctionFile = "roje.kor";
-  // showerid's way: a missing file is created empty and read as such (its load then fails with
-  // the message of an empty file).  Otherwise a missing file is a file that cannot be read, and
-  // the names are paths of any length.
-  bool createMissing = true;
+  // showerid's way: a missing file is read as an empty one (its load fails with the message of
+  // an empty file), and a line on the standard error stream names it and the folder it was
+  // looked for in; nothing is created.  Otherwise a missing file is a file that cannot be read.
+  bool missingAsEmpty = true;
 };
 
 // Where the loader's messages go: " Inicializace dat roju" at the start, one line per fault

@@ -13,7 +13,7 @@ void appendDigits(std::string& out, std::int32_t value, std::size_t digits) {
 }  // namespace
 
 std::string eveningDateText(const BlockHeader& header) {
-  if (header.dateFault) return {};
+  if (header.calendarDateFault) return {};
   std::string date;
   appendDigits(date, header.year, 4);
   date += '-';

@@ -8,7 +8,8 @@
 
 namespace showerid {
 
-// The evening of the night as "1995-08-12"; empty when the header's date is faulty.
+// The evening of the night as "1995-08-12"; empty when the date is faulty for the years
+// 1901 to 2099 (calendarDateFault).
 std::string eveningDateText(const BlockHeader& header);
 
 // `text` without the blanks and tabs at its ends: a label, a locality or a shower code cut at

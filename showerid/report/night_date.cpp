@@ -26,4 +26,13 @@ bool checkNightDate(std::int32_t year, std::int32_t month, std::int32_t firstDay
   return firstDay <= monthLength;
 }
 
+bool checkCalendarNightDate(std::int32_t year, std::int32_t month, std::int32_t firstDay,
+                            std::int32_t secondDay) {
+  if (year < 1901 || year > 2099 || month < 1 || month > 12) return false;
+  // Within these years every fourth year is a leap year (2000 is one, 1900 and 2100 lie outside).
+  const std::int32_t monthLength = month == 2 ? (year % 4 == 0 ? 29 : 28) : daysInMonth(month);
+  if (firstDay < 1 || firstDay > monthLength) return false;
+  return secondDay == (firstDay == monthLength ? 1 : firstDay + 1);
+}
+
 }  // namespace showerid

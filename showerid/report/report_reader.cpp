@@ -131,6 +131,9 @@ void ReportReader::acceptHeader(const ReportLine& line) {
   const bool converted = read == record_io::ReadResult::Done;
   header_.dateFault = !converted || !checkNightDate(header_.year, header_.month,
                                                     header_.firstDay, header_.secondDay);
+  header_.calendarDateFault =
+      !converted || !checkCalendarNightDate(header_.year, header_.month, header_.firstDay,
+                                            header_.secondDay);
   if (header_.dateFault) faults_.blockFault(label_, wrongDate);
 }
 

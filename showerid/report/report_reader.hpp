@@ -27,6 +27,9 @@ struct BlockHeader {
   // The date fields as far as they were converted; the fields after an unreadable one are 0.
   std::int32_t year = 0, month = 0, firstDay = 0, secondDay = 0;
   bool dateFault = false;
+  // The date fails the same rule over the years 1901 to 2099 (checkCalendarNightDate): the
+  // companion programs then give no evening date and no solar longitude.
+  bool calendarDateFault = false;
   // Arc-seconds, north and east positive; both 0 when the position could not be found.
   std::int32_t latitudeSeconds = 0, longitudeSeconds = 0;
   bool positionFault = false;

@@ -32,7 +32,7 @@ TEST(CatalogueFilesIn, NamesBothFilesInTheFolder) {
     const CatalogueFiles files = catalogueFilesIn(c.folder);
     EXPECT_EQ(files.showerFile, c.showerFile);
     EXPECT_EQ(files.correctionFile, c.correctionFile);
-    EXPECT_FALSE(files.createMissing);
+    EXPECT_FALSE(files.missingAsEmpty);
   }
 }
 

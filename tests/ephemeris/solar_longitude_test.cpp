@@ -8,6 +8,7 @@
 #include <erfam.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace ephemeris {
 namespace {
@@ -78,4 +79,25 @@ TEST(SolarLongitude, IsNotANumberForADateThatIsNone) {
 }
 
 }  // namespace
+TEST(SolarLongitudeOnDay, IsTheLongitudeOfTheCalendarDateAndTime) {
+  struct Case {
+    std::int64_t daysSince2000;
+    double dayFraction;
+    int year, month, day, hour, minute;
+  } const cases[] = {
+      {0, 0.0, 2000, 1, 1, 0, 0},
+      {-1603, 0.75, 1995, 8, 12, 18, 0},
+      {8624, 0.5, 2023, 8, 12, 12, 0},
+      {6068, 0.25, 2016, 8, 12, 6, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ephemeris::solarLongitudeOnDay(c.daysSince2000, c.dayFraction),
+              ephemeris::solarLongitudeUtc(2451544.5 + static_cast<double>(c.daysSince2000),
+                                           c.dayFraction));
+    EXPECT_NEAR(ephemeris::solarLongitudeOnDay(c.daysSince2000, c.dayFraction),
+                ephemeris::solarLongitude(c.year, c.month, c.day, c.hour, c.minute, 0.0), 1e-9)
+        << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
 }  // namespace ephemeris

@@ -56,6 +56,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+namespace {
+
+class ConsoleMessages final : public showerid::CatalogueMessages {
+ public:
+  void message(std::string_view text) override { record_io::writeMessage({text}); }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input = fuzz::asText(data, size);
   const std::size_t split = input.find('\0');
@@ -63,7 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeFile("roje.kor", split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
   const int status = fuzz::runProgram({"showerid", "nights.txt", "result.txt", "errors.txt"}, [] {
     catalogue = showerid::Catalogue{};
-    showerid::loadCatalogue(catalogue);
+    // As showerid loads it, but "Err Init" ends the run as a complete one: status 1 then tells
+    // of a fatal fault alone.
+    ConsoleMessages console;
+    if (!showerid::readCatalogue(catalogue, showerid::CatalogueFiles{}, console))
+      record_io::stopRun("Err Init");
     const showerid::EndKind end = showerid::processReport(catalogue);
     record_io::stopRun(end == showerid::EndKind::Complete ? "Fin" : "Err");
   });

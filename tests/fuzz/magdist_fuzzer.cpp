@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::pointDescriptorAt(STDIN_FILENO, "console.txt", O_RDONLY);
   const int status = fuzz::runProgram({"magdist", "magnitudes.txt", "tables.txt"}, [&] {
     const magdist::ColumnSettings settings = typed ? magdist::askColumnSettings() : columns;
-    record_io::stopRun(magdist::walkSections(settings));
+    const magdist::WalkEnd end = magdist::walkSections(settings);
+    // Ended as a complete run whatever the word: status 1 then tells of a fatal fault alone.
+    record_io::stopRun(end.stopWord);
   });
   if (status != 0 && !typed) fuzz::harnessFault("column settings in range ended the run with a fatal fault");
   fuzz::expectCompleteRecords("tables.txt");

@@ -3,8 +3,10 @@
 // The input is up to three files separated by NUL bytes, each read by the reader that its
 // header calls for (or refused as none of the three kinds).  When a rate and a session file were
 // read, their periods are selected against the IMO working list, binned and fitted, and every
-// output is made and checked: the console report, a CSV of 13 fields a row, well-formed SVG.
-// The first byte chooses the options: r given or fitted, the bin width, gamma.
+// output is made and checked: the console report, CSVs of 13 (bins), 17 (fitted profiles) and 9
+// (observers) fields a row, well-formed SVG.  The first byte chooses the options: r given or
+// fitted, the bin width, gamma, running bins, bins widened to hold 20 meteors; the profile is
+// always fitted.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +34,7 @@ const showerid::Catalogue& workingList() {
   static const std::unique_ptr<showerid::Catalogue> catalogue = [] {
     auto loaded = std::make_unique<showerid::Catalogue>();
     showerid::CatalogueFiles files;
-    files.createMissing = false;
+    files.missingAsEmpty = false;
     files.showerFile = METEOR_SOURCE_DIR "/examples/imo-working-list/roje.tab";
     files.correctionFile = METEOR_SOURCE_DIR "/examples/imo-working-list/roje.kor";
     NoMessages messages;
@@ -53,14 +55,14 @@ int csvFields(std::string_view record) {
   return quoted ? -1 : fields;
 }
 
-void checkCsv(const std::string& csv) {
+void checkCsv(const std::string& csv, int fieldCount) {
   std::size_t start = 0;
   bool quoted = false;
   for (std::size_t i = 0; i < csv.size(); ++i) {
     if (csv[i] == '"') quoted = !quoted;
     if (csv[i] != '\n' || quoted) continue;
-    if (csvFields(std::string_view(csv).substr(start, i - start)) != 13)
-      fuzz::harnessFault("a CSV record without 13 fields");
+    if (csvFields(std::string_view(csv).substr(start, i - start)) != fieldCount)
+      fuzz::harnessFault("a CSV record with fields other than its header's");
     start = i + 1;
   }
   if (start != csv.size()) fuzz::harnessFault("the CSV does not end with a whole record");
@@ -115,6 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.grid.width = widths[(choice >> 1) & 3];
   settings.grid.start = (choice & 8) ? 359.9 : 0.0;
   settings.gamma = (choice & 64) ? 1.5 : 1.0;
+  if (choice & 32) settings.grid.step = settings.grid.width / 2.0;
+  if (choice & 128) settings.grid.minMeteors = 20.0;
+  settings.fit.enabled = true;
   const std::vector<zhr::ShowerProfile> profiles =
       zhr::profileShowers(observations, workingList(), periods, settings);
   for (const zhr::ShowerProfile& shower : profiles) {
@@ -125,10 +130,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!(bin.binStart >= 0.0 && bin.binStart < 360.0)) fuzz::harnessFault("a bin start outside 0..360");
         if (bin.observers < 1 || bin.observers > bin.periods) fuzz::harnessFault("observers not within 1..periods");
       }
+      if (profile.fitted && profile.fitted->fit.failure == zhr::FitFailure::None) {
+        for (const zhr::ProfileComponent& c : profile.fitted->fit.components) {
+          if (!(c.zhrMax > 0.0) || !std::isfinite(c.zhrMax) || !(c.bPlus > zhr::lowestSlope) ||
+              !(c.bPlus < zhr::highestSlope) || !(c.bMinus > zhr::lowestSlope) || !(c.bMinus < zhr::highestSlope) ||
+              !(c.lambdaMax >= 0.0 && c.lambdaMax < 360.0) || !std::isfinite(c.lambdaMaxError))
+            fuzz::harnessFault("a fitted component outside its limits");
+        }
+        if (!(profile.fitted->fit.dispersion >= 1.0)) fuzz::harnessFault("a dispersion below 1");
+      }
       if (!profile.bins.empty()) checkSvg(zhr::profileChart(shower, profile));
     }
   }
-  checkCsv(zhr::csvReport(profiles));
+  checkCsv(zhr::csvReport(profiles), 13);
+  checkCsv(zhr::fitCsvReport(profiles), 17);
+  checkCsv(zhr::observerCsvReport(profiles), 9);
   const std::string console = zhr::consoleReport(profiles, observations.skips);
   if (console.find("Skipped rows") == std::string::npos) fuzz::harnessFault("the console report has no summary");
   return 0;

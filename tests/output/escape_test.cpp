@@ -54,7 +54,7 @@ TEST(AppendXmlEscaped, KeepsValidUtf8AndTheAdmittedControls) {
       {"four-byte character", "\xF0\x9F\x8C\xA0"},
       {"the replacement character itself", fffd},
       {"tab, line feed, carriage return", "a\tb\nc\rd"},
-      {"delete is admitted by XML 1.0", "\x7F"},
+      {"U+00A0 after the C1 controls", "\xC2\xA0"},
       {"U+FFFD's neighbour U+FFFC", "\xEF\xBF\xBC"},
       {"the last code point U+10FFFF", "\xF4\x8F\xBF\xBF"},
   };
@@ -77,6 +77,10 @@ TEST(AppendXmlEscaped, ReplacesForbiddenCharactersAndInvalidBytes) {
       {"unit separator 0x1F", "\x1F", fffd},
       {"U+FFFE", "\xEF\xBF\xBE", fffd},
       {"U+FFFF", "\xEF\xBF\xBF", fffd},
+      // Controls that XML 1.0 admits but no label means: DEL and the C1 controls.
+      {"delete", "a\x7F" "b", "a" + fffd + "b"},
+      {"C1 control U+0080", "\xC2\x80", fffd},
+      {"C1 control U+009F", "\xC2\x9F", fffd},
       // Each byte that starts no valid sequence is one replacement character.
       {"Windows-1250 byte", "Nov\xE1k", "Nov" + fffd + "k"},
       {"stray continuation byte", "\x80", fffd},
@@ -118,9 +122,33 @@ TEST(AppendCsvField, QuotesOnlyWhatNeedsIt) {
       {"carriage\rreturn", "\"carriage\rreturn\""},
       {"\r\n", "\"\r\n\""},
       {"it's", "it's"},
+      {"tab\tstays", "tab\tstays"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
+    std::string out;
+    appendCsvField(out, c.field);
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
+TEST(AppendCsvField, ReplacesControlsAndInvalidBytes) {
+  struct Case {
+    const char* name;
+    std::string field;
+    std::string expected;
+  } const cases[] = {
+      {"NUL in a night label", "1995 08 12\0" "13"s, "1995 08 12" + fffd + "13"},
+      {"escape sequence", "\x1B[2J", fffd + "[2J"},
+      {"delete", "\x7F", fffd},
+      {"C1 control", "\xC2\x85", fffd},
+      {"Windows-1250 byte left undecoded", "Nov\xE1k", "Nov" + fffd + "k"},
+      {"control inside a quoted field", "a,\x01", "\"a," + fffd + "\""},
+      {"quote beside a control", "\x02\"", "\"" + fffd + "\"\"\""},
+      {"letters beside a control", "\xC5\xA0\x03", "\xC5\xA0" + fffd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     std::string out;
     appendCsvField(out, c.field);
     EXPECT_EQ(out, c.expected);

@@ -221,5 +221,24 @@ TEST_F(ReplacedFileTest, CommittedFileHasTheModeOfAnyNewFile) {
       << (expected.st_mode & 0777);
 }
 
+TEST_F(ReplacedFileTest, NoOutputReplacesAnInputUnderAnySpelling) {
+  write(folder_ / "tables.txt", "the input");
+  fs::create_symlink(folder_ / "tables.txt", folder_ / "link.txt");
+  InputFiles inputs;
+  inputs.add((folder_ / "tables.txt").string());
+  inputs.add((folder_ / "missing.txt").string());  // names nothing: left out
+  for (const fs::path& target : {folder_ / "tables.txt", folder_ / "." / "tables.txt",
+                                 folder_ / "link.txt"}) {
+    SCOPED_TRACE(target.string());
+    const std::vector<OutputFile> files = {{folder_ / "other.csv", "x"}, {target, "output"}};
+    EXPECT_EQ(writeAll(files, inputs),
+              target.string() + ": that is the input file " + (folder_ / "tables.txt").string());
+    EXPECT_EQ(read(folder_ / "tables.txt"), "the input");
+    EXPECT_EQ(names(), (std::set<std::string>{"link.txt", "tables.txt"}));
+  }
+  EXPECT_EQ(writeAll({{folder_ / "other.csv", "x"}}, inputs), "");
+  EXPECT_EQ(read(folder_ / "other.csv"), "x");
+}
+
 }  // namespace
 }  // namespace meteor_output

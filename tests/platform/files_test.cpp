@@ -235,5 +235,45 @@ TEST(FindLastByte, TableOfBuffers) {
   }
 }
 
+TEST_F(FilesTest, TheWholeFileIsReadAcrossBlocks) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } const cases[] = {
+      {"empty.txt", ""},
+      {"short.txt", "one line\r\n"},
+      {"blocks.txt", std::string(3 * 65536 + 17, 'x') + "\nend"},
+  };
+  for (const Case& c : cases) {
+    write(named(c.name), c.bytes);
+    std::string text = "left over";
+    EXPECT_EQ(readWholeFile(named(c.name), text), "") << c.name;
+    EXPECT_EQ(text, c.bytes) << c.name;
+  }
+}
+
+TEST_F(FilesTest, TheWholeFileReaderNamesTheCause) {
+  std::string text;
+  EXPECT_EQ(readWholeFile(named("missing.txt"), text), std::strerror(ENOENT));
+  fs::create_directories(folder_ / "folder");
+  EXPECT_EQ(readWholeFile(named("folder"), text), std::strerror(EISDIR));
+}
+
+TEST_F(FilesTest, BlocksStopWhenTheReaderHasEnough) {
+  write(named("long.txt"), std::string(5 * 65536, 'y'));
+  std::size_t blocks = 0;
+  std::size_t bytes = 0;
+  EXPECT_EQ(readInBlocks(named("long.txt"),
+                         [&](std::string_view block) {
+                           ++blocks;
+                           bytes += block.size();
+                           return false;
+                         }),
+            "");
+  EXPECT_EQ(blocks, 1u);
+  EXPECT_GT(bytes, 0u);
+  EXPECT_LE(bytes, 65536u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -9,14 +9,17 @@
 //   uses             optional: files or folders of the repository (paths from its root, one per
 //                    line) copied into the working directory first; a folder gives its contents
 //   input/           optional: files (and folders) copied into the working directory
-//   expected/stdout  the console output
+//   expected/stdout  the console output; "<working folder>" in it and in expected/stderr stands
+//                    for the absolute path of the folder the program runs in (Wine: "Z:" first)
 //   expected/stderr  optional: the standard error stream (absent: it must stay empty)
 //   expected/status  the exit status
 //   expected/files/  every file the working directory holds after the run apart from the
 //                    unchanged inputs; an input listed here is compared with this copy instead
+//   expected/removed optional: the inputs the run removes (paths in the working directory, one
+//                    per line); any other input that is gone after the run is a failure
 //
-// Any other file left in the working directory, and any input that changed without being
-// listed, is a failure.
+// Any other file left in the working directory, any input that changed without being listed,
+// and a folder that the run made and left empty, is a failure.
 //
 // For the Windows build the runner takes "--launcher wine" (the program is run as
 // "wine BIN ARGS...") and "--console-line-ends", with which a CR LF on the console and the
@@ -34,6 +37,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +80,16 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
   return files;
 }
 
+// Every empty folder below root, by its path relative to root.
+std::set<std::string> emptyFolders(const fs::path& root) {
+  std::set<std::string> folders;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_directory() && !entry.is_symlink() && fs::is_empty(entry.path()))
+      folders.insert(fs::relative(entry.path(), root).generic_string());
+  }
+  return folders;
+}
+
 // Shows where two byte strings first differ, with a little context, control bytes escaped.
 std::string describeDifference(const std::string& expected, const std::string& actual) {
   std::size_t at = 0;
@@ -104,6 +118,15 @@ struct RunResult {
   std::string stdoutBytes;
   std::string stderrBytes;
 };
+
+// Every occurrence of `path` in `bytes` becomes the placeholder "<working folder>".
+std::string withWorkingFolderPlaceholder(std::string bytes, const std::string& path) {
+  static const std::string placeholder = "<working folder>";
+  for (std::size_t at = bytes.find(path); at != std::string::npos;
+       at = bytes.find(path, at + placeholder.size()))
+    bytes.replace(at, path.size(), placeholder);
+  return bytes;
+}
 
 // The console's line ends as Linux writes them: every CR LF becomes LF.
 std::string withLinuxLineEnds(const std::string& bytes) {
@@ -215,6 +238,7 @@ int main(int argc, char** argv) {
   if (fs::exists(caseDir / "input"))
     fs::copy(caseDir / "input", workDir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   const auto inputs = snapshot(workDir);
+  const auto inputFolders = emptyFolders(workDir);
 
   std::vector<std::string> args;
   if (fs::exists(caseDir / "args")) args = readLines(caseDir / "args");
@@ -225,6 +249,10 @@ int main(int argc, char** argv) {
     run.stdoutBytes = withLinuxLineEnds(run.stdoutBytes);
     run.stderrBytes = withLinuxLineEnds(run.stderrBytes);
   }
+  // A Windows program under Wine sees the folder on drive Z:.
+  const std::string folderSeen = (launcher.empty() ? "" : "Z:") + workDir.string();
+  run.stdoutBytes = withWorkingFolderPlaceholder(run.stdoutBytes, folderSeen);
+  run.stderrBytes = withWorkingFolderPlaceholder(run.stderrBytes, folderSeen);
   auto after = snapshot(workDir);
 
   const fs::path expected = caseDir / "expected";
@@ -238,6 +266,11 @@ int main(int argc, char** argv) {
       auto input = inputs.find(name);
       if (input == inputs.end() || input->second != bytes) writeFile(expected / "files" / name, bytes);
     }
+    std::string removed;
+    for (const auto& [name, bytes] : inputs)
+      if (!after.count(name)) removed += name + "\n";
+    if (!removed.empty()) writeFile(expected / "removed", removed);
+    else fs::remove(expected / "removed");
     fs::remove_all(scratch);
     std::cout << "updated " << expected << "\n";
     return 0;
@@ -275,6 +308,17 @@ int main(int argc, char** argv) {
     if (input == inputs.end()) fail("unexpected file " + name);
     else if (input->second != bytes) fail("input file " + name + " was changed");
   }
+  std::vector<std::string> removedLines;
+  if (fs::exists(expected / "removed")) removedLines = readLines(expected / "removed");
+  const std::set<std::string> removed(removedLines.begin(), removedLines.end());
+  for (const auto& [name, bytes] : inputs) {
+    const bool gone = !after.count(name);
+    if (gone && !removed.count(name)) fail("input file " + name + " was removed");
+    if (!gone && removed.count(name)) fail("input file " + name + " should have been removed");
+  }
+
+  for (const auto& folder : emptyFolders(workDir))
+    if (!inputFolders.count(folder)) fail("the run left an empty folder " + folder);
 
   if (failures == 0) fs::remove_all(scratch);
   else std::cerr << "working directory kept in " << workDir << "\n";

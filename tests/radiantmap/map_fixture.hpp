@@ -31,7 +31,7 @@ inline const showerid::Catalogue& exampleCatalogue() {
   static const std::unique_ptr<showerid::Catalogue> catalogue = [] {
     auto loaded = std::make_unique<showerid::Catalogue>();
     showerid::CatalogueFiles files;
-    files.createMissing = false;
+    files.missingAsEmpty = false;
     files.showerFile = std::string(METEOR_SOURCE_DIR) + "/examples/roje.tab";
     files.correctionFile = std::string(METEOR_SOURCE_DIR) + "/examples/roje.kor";
     SilentMessages messages;

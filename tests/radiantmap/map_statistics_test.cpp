@@ -6,7 +6,7 @@
 #include <limits>
 #include <thread>
 
-#include "radiantmap/statistics/map_engine.hpp"
+#include "radiantmap/statistics/map_scores.hpp"
 #include "radiantmap/statistics/map_peaks.hpp"
 #include "radiantmap/output/radiant_chart.hpp"
 #include "radiantmap/output/radiants_table.hpp"

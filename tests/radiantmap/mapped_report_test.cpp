@@ -35,7 +35,7 @@ double meeusSolarLongitude(double julianDateTt) {
 }
 
 struct LongitudeCase {
-  double eveningJulianDate;  // 0h UT of the evening date
+  std::int32_t eveningDay;   // the evening date, days from 2000 January 1
   std::int32_t timeSeconds;  // as the report writes it
   double julianDateUtc;      // the meteor's instant
   double ttMinusUtc;         // seconds
@@ -44,21 +44,21 @@ struct LongitudeCase {
 TEST(MeteorSolarLongitudeTest, AgreesWithMeeusAndTakesMorningTimesToTheNextDay) {
   const LongitudeCase cases[] = {
       // 1995 August 12/13, 21:42:10 UT on the evening date and 01:05:09 UT the next morning.
-      {2449941.5, 78130, 2449941.5 + 78130.0 / 86400.0, 61.184},
-      {2449941.5, 3909, 2449942.5 + 3909.0 / 86400.0, 61.184},
+      {-1603, 78130, 2449941.5 + 78130.0 / 86400.0, 61.184},
+      {-1603, 3909, 2449942.5 + 3909.0 / 86400.0, 61.184},
       // 2023 August 12/13 at 02:00 UT, the night of the Perseid maximum.
-      {2460168.5, 7200, 2460169.5 + 7200.0 / 86400.0, 69.184},
+      {8624, 7200, 2460169.5 + 7200.0 / 86400.0, 69.184},
       // 2023 December 13/14, 20:00 UT.
-      {2460291.5, 72000, 2460291.5 + 72000.0 / 86400.0, 69.184},
+      {8747, 72000, 2460291.5 + 72000.0 / 86400.0, 69.184},
   };
   for (const LongitudeCase& c : cases) {
-    const double longitude = meteorSolarLongitude(c.eveningJulianDate, c.timeSeconds);
+    const double longitude = meteorSolarLongitude(c.eveningDay, c.timeSeconds);
     EXPECT_NEAR(longitude, meeusSolarLongitude(c.julianDateUtc + c.ttMinusUtc / 86400.0), 0.01)
         << c.julianDateUtc;
   }
   // The morning's longitude is a day's motion of the Sun (0.96 degrees in August) after the
   // evening's at the same time of day.
-  EXPECT_NEAR(meteorSolarLongitude(2460168.5, 7200) - meteorSolarLongitude(2460167.5, 7200),
+  EXPECT_NEAR(meteorSolarLongitude(8624, 7200) - meteorSolarLongitude(8623, 7200),
               0.96, 0.01);
 }
 

@@ -41,11 +41,13 @@ TEST(RadiantsTableTest, HeaderAndRowsInTheirColumns) {
   std::string out;
   appendRadiantsHeader(out);
   appendRadiantRows(out, map);
+  // Rounded from the binary values: the excess 7.25 lies on the half and goes to the even
+  // "7.2", the z 4.005 lies below it (4.00499999...) and gives "4.00".
   EXPECT_EQ(out,
             "map,solar_longitude,velocity,peak,ra,dec,excess,background,z,p_value,shower,"
             "shower_distance\n"
-            "night-002,139.856,60,1,47.1,56.9,7.3,1.0,11.35,0.010,PER,1.1\n"
-            "night-002,139.856,35.5,2,0.0,0.0,7.3,1.0,4.01,0.045,,\n");
+            "night-002,139.856,60,1,47.1,56.9,7.2,1.0,11.35,0.010,PER,1.1\n"
+            "night-002,139.856,35.5,2,0.0,0.0,7.2,1.0,4.00,0.045,,\n");
 }
 
 TEST(RadiantsTableTest, CodesWithCommasAndQuotesStayOneField) {
@@ -55,7 +57,7 @@ TEST(RadiantsTableTest, CodesWithCommasAndQuotesStayOneField) {
   map.peaks = {peakOf(1, 10.0, 20.0, 5.0, "A,\"")};
   std::string out;
   appendRadiantRows(out, map);
-  EXPECT_EQ(out, "all,,60,1,10.0,20.0,7.3,1.0,5.00,0.010,\"A,\"\"\",1.1\n");
+  EXPECT_EQ(out, "all,,60,1,10.0,20.0,7.2,1.0,5.00,0.010,\"A,\"\"\",1.1\n");
 }
 
 TEST(ZScaleTest, StepsFromTwoUpward) {

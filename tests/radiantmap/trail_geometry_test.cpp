@@ -111,7 +111,7 @@ TEST(MeteorCellsTest, WeightsAreThoseOfTheAssociationsStepsForEveryCell) {
     meteor.trail = showerid::trailGeometry(
         showerid::meteorDirections(observation(c.beginRa, c.beginDec, c.endRa, c.endDec)));
     MeteorCells cells;
-    std::vector<FrameCell> scratch;
+    CellScratch scratch;
     findMeteorCells(grid, meteor, c.velocity, settings, 0.0, 0.0, cells, scratch);
     std::vector<CellWeight> weights;
     const double sum = appendCellWeights(cells, c.turn, settings, weights);

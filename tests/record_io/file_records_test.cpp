@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -210,16 +211,20 @@ TEST(FileRecords, AHundredMegabyteLineIsSkippedWithoutBeingStored) {
   std::filesystem::remove(path);
 }
 
-TEST(FileRecords, OpeningByNameCreatesAMissingFile) {
-  const std::string path = scratchPath("created-by-reading.txt");
+TEST(FileRecords, OpeningByNameNeverCreatesAMissingFile) {
+  const std::string path = scratchPath("never-created-by-reading.txt");
   std::filesystem::remove(path);
+  errno = 0;
+  EXPECT_FALSE(record_io::openForReading(readUnit, path));
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(record_io::openForReading(readUnit, scratchPath("no-such-folder/file.txt")));
+  writeBytes(path, "");
   ASSERT_TRUE(record_io::openForReading(readUnit, path));
-  EXPECT_TRUE(std::filesystem::exists(path));
-  EXPECT_EQ(std::filesystem::file_size(path), 0u);
   std::int32_t number = 0;
   EXPECT_EQ(record_io::readRecord(readUnit, Layout{"I3"}, {number}), ReadResult::EndOfFile);
   EXPECT_TRUE(record_io::closeUnit(readUnit));
-  EXPECT_FALSE(record_io::openForReading(readUnit, scratchPath("no-such-folder/file.txt")));
+  std::filesystem::remove(path);
 }
 
 TEST(FileRecords, OpeningAnExistingFileTakesItsWholePathAndCreatesNothing) {

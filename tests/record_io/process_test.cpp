@@ -3,13 +3,16 @@
 // given arguments and typed console input; its console, error stream, exit status and files
 // are compared byte for byte.
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,7 +35,11 @@ struct DriverRun {
   std::string console;
   std::string errors;
   Files files;  // every file of the folder afterwards
+  fs::path work;
 };
+
+// Makes what `before` cannot hold (links, FIFOs) in the new folder before the driver starts.
+using Preparation = std::function<void(const fs::path& work)>;
 
 Files filesBelow(const fs::path& folder) {
   Files files;
@@ -45,12 +52,14 @@ Files filesBelow(const fs::path& folder) {
 
 // Runs the driver in a new folder holding `before`; stdout goes to `consoleTarget` when given.
 DriverRun runDriver(const std::vector<std::string>& args, const std::string& script,
-              const std::string& typed, const Files& before = {}, const char* consoleTarget = nullptr) {
+              const std::string& typed, const Files& before = {}, const char* consoleTarget = nullptr,
+              const Preparation& prepare = {}) {
   static int runNumber = 0;
   const fs::path scratch = record_io_test::scratchFolder() / ("run" + std::to_string(++runNumber));
   const fs::path work = scratch / "work";
   fs::create_directories(work);
   for (const auto& [name, bytes] : before) record_io_test::writeBytes((work / name).string(), bytes);
+  if (prepare) prepare(work);
   const std::string stdinPath = (scratch / "stdin").string();
   const std::string stdoutPath = (scratch / "stdout").string();
   const std::string stderrPath = (scratch / "stderr").string();
@@ -81,6 +90,7 @@ DriverRun runDriver(const std::vector<std::string>& args, const std::string& scr
   if (consoleTarget == nullptr) run.console = record_io_test::readBytes(stdoutPath);
   run.errors = record_io_test::readBytes(stderrPath);
   run.files = filesBelow(work);
+  run.work = work;
   return run;
 }
 
@@ -129,11 +139,11 @@ TEST(UnitDriver, BindingPromptingAndStopWords) {
        {}, "write 10 x;stop OK", "\n   \nout.txt\n", {},
        question + "UNIT 10? \n" + question + "UNIT 10? \n" + question + "UNIT 10? \nOK\n", "", 0,
        {{"out.txt", "x\r\n"}}},
-      {"arguments and answers keep at most 80 characters",
+      {"arguments and answers are taken whole, however long",
        {std::string(78, 'n') + "  tail"}, "write 11 x;write 12 y;stop Fin",
        " " + std::string(85, 'm') + "\n", {},
        question + "UNIT 12? \nFin\n", "", 0,
-       {{std::string(78, 'n'), "x\r\n"}, {std::string(79, 'm'), "y\r\n"}}},
+       {{std::string(78, 'n') + "  tail", "x\r\n"}, {std::string(85, 'm'), "y\r\n"}}},
       {"an existing longer file is replaced",
        {"out.txt"}, "write 11 new;stop Fin", "", {{"out.txt", std::string(500, 'o') + "\r\n"}},
        "Fin\n", "", 0, {{"out.txt", "new\r\n"}}},
@@ -142,9 +152,11 @@ TEST(UnitDriver, BindingPromptingAndStopWords) {
        "read 10: Done [first               ]\nread 10: Done [second              ]\n"
        "read 10: EndOfFile [                    ]\nFin\n",
        "", 0, {{"in.txt", "first\r\nsecond"}}},
-      {"a missing input file makes the read a fault",
+      {"a missing input file makes the read a fault, told at once on the error stream",
        {"missing.txt"}, "read 10;read 10;stop Err", "", {},
-       "read 10: Fault [                    ]\nread 10: Fault [                    ]\nErr\n", "", 0, {}},
+       "read 10: Fault [                    ]\nread 10: Fault [                    ]\nErr\n",
+       "record_io_unit_driver: cannot open unit 10 (file \"missing.txt\") for reading: No such file "
+       "or directory\n", 0, {}},
       {"a file name typed for a read",
        {}, "message  Hi;read 10;stop Fin", "in.txt\n", {{"in.txt", "data\n"}},
        " Hi\n" + question + "UNIT 10? \nread 10: Done [data                ]\nFin\n", "", 0,
@@ -180,10 +192,23 @@ TEST(UnitDriver, FatalFaultsEndTheRunWithStatusOne) {
        {"nodir/out.txt"}, "message  Hi;write 11 x;stop Fin", "", {},
        " Hi\n", program + "cannot open unit 11 (file \"nodir/out.txt\") for writing: No such file or directory\n",
        1, {}},
-      {"files written before the fault are completed",
+      {"a failed run puts none of its files in place",
        {"a.txt", "nodir/b.txt"}, "write 11 keep;write 12 x;stop Fin", "", {},
        "", program + "cannot open unit 12 (file \"nodir/b.txt\") for writing: No such file or directory\n",
-       1, {{"a.txt", "keep\r\n"}}},
+       1, {}},
+      {"an earlier file stays whole when the run fails after writing it",
+       {"out.txt", "nodir/b.txt"}, "write 11 new;write 12 y;stop Fin", "", {{"out.txt", "old\r\n"}},
+       "", program + "cannot open unit 12 (file \"nodir/b.txt\") for writing: No such file or directory\n",
+       1, {{"out.txt", "old\r\n"}}},
+      {"an output named as the input is refused, the input untouched",
+       {"in.txt"}, "read 10;write 11 x;stop Fin", "in.txt\n", {{"in.txt", "data\n"}},
+       "read 10: Done [data                ]\n" + question + "UNIT 11? \n",
+       program + "cannot open unit 11 (file \"in.txt\") for writing: it is the file \"in.txt\", "
+       "which this run reads\n", 1, {{"in.txt", "data\n"}}},
+      {"two outputs onto one file are refused",
+       {"out.txt", "./out.txt"}, "write 11 x;write 12 y;stop Fin", "", {},
+       "", program + "cannot open unit 12 (file \"./out.txt\") for writing: it is the file \"out.txt\" "
+       "of unit 11, which this run writes\n", 1, {}},
       {"output to a full device",
        {"/dev/full"}, "write 11 x;stop Fin", "", {},
        "", program + "cannot write unit 11 (file \"/dev/full\"): No space left on device\n", 1, {}},
@@ -216,6 +241,138 @@ TEST(UnitDriver, AFullConsoleIsAFatalFault) {
   EXPECT_EQ(run.errors, "record_io_unit_driver: cannot write the console: No space left on device\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.files, (Files{{"out.txt", "kept\r\n"}}));
+}
+
+TEST(UnitDriver, AFailedStopWordEndsWithStatusOneAndItsFilesInPlace) {
+  const DriverRun failed = runDriver({"out.txt"}, "write 11 x;fail Err", "");
+  EXPECT_EQ(failed.console, "Err\n");
+  EXPECT_EQ(failed.errors, "");
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.files, (Files{{"out.txt", "x\r\n"}}));
+  const DriverRun complete = runDriver({"out.txt"}, "write 11 x;stop Fin", "");
+  EXPECT_EQ(complete.status, 0);
+}
+
+TEST(UnitDriver, AnOutputThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+  const DriverRun run = runDriver({"link.txt"}, "write 11 new;stop Fin", "", {}, nullptr,
+                                  [](const fs::path& work) {
+                                    fs::create_directories(work / "data");
+                                    record_io_test::writeBytes((work / "data/real.txt").string(),
+                                                               std::string(300, 'o') + "\r\n");
+                                    fs::create_symlink("data/real.txt", work / "link.txt");
+                                  });
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ASSERT_TRUE(fs::is_symlink(run.work / "link.txt"));
+  EXPECT_EQ(fs::read_symlink(run.work / "link.txt"), fs::path("data/real.txt"));
+  // The file the link leads to is replaced; nothing else is left behind (links are not listed).
+  EXPECT_EQ(run.files, (Files{{"data/real.txt", "new\r\n"}}));
+}
+
+TEST(UnitDriver, AnOutputThroughADanglingLinkMakesTheFileAtItsEnd) {
+  const DriverRun run = runDriver({"link.txt"}, "write 11 new;stop Fin", "", {}, nullptr,
+                                  [](const fs::path& work) {
+                                    fs::create_symlink("made.txt", work / "link.txt");
+                                  });
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(fs::is_symlink(run.work / "link.txt"));
+  EXPECT_EQ(run.files, (Files{{"made.txt", "new\r\n"}}));
+}
+
+TEST(UnitDriver, AnOutputOntoTheInputByALinkIsRefused) {
+  struct LinkCase {
+    const char* name;
+    void (*make)(const fs::path& from, const fs::path& to);
+  };
+  const LinkCase cases[] = {
+      {"symbolic link", [](const fs::path& from, const fs::path& to) { fs::create_symlink(from.filename(), to); }},
+      {"hard link", [](const fs::path& from, const fs::path& to) { fs::create_hard_link(from, to); }},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DriverRun run = runDriver({"in.txt", "alias.txt"}, "read 10;write 11 x;stop Fin", "",
+                                    {{"in.txt", "data\n"}}, nullptr, [&c](const fs::path& work) {
+                                      c.make(work / "in.txt", work / "alias.txt");
+                                    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "record_io_unit_driver: cannot open unit 11 (file \"alias.txt\") for writing: "
+                          "it is the file \"in.txt\", which this run reads\n");
+    EXPECT_EQ(record_io_test::readBytes((run.work / "alias.txt").string()), "data\n");
+    EXPECT_EQ(record_io_test::readBytes((run.work / "in.txt").string()), "data\n");
+  }
+}
+
+TEST(UnitDriver, AnExistingDeviceOrFifoIsWrittenDirectly) {
+  const DriverRun device = runDriver({"/dev/null"}, "write 11 x;stop Fin", "");
+  EXPECT_EQ(device.status, 0) << device.errors;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // The FIFO is open for reading here first, so that opening it for writing does not wait.
+  const fs::path scratch = record_io_test::scratchFolder() / "fifo";
+  fs::create_directories(scratch);
+  const fs::path fifo = scratch / "pipe";
+  fs::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const DriverRun run = runDriver({fifo.string()}, "write 11 through;write 11 the pipe;stop Fin", "");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  char got[64] = {};
+  const ssize_t length = read(reader, got, sizeof got);
+  close(reader);
+  EXPECT_EQ(std::string(got, length > 0 ? static_cast<std::size_t>(length) : 0),
+            "through\r\nthe pipe\r\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 1);
+  fs::remove(fifo);
+}
+
+// The driver writes unit 11, then waits for console input that never comes; the signal ends it.
+TEST(UnitDriver, AProgramEndedBySignalLeavesNoTemporaryFileAndTheEarlierFileWhole) {
+  for (const int number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(number);
+    const fs::path work = record_io_test::scratchFolder() / ("signal" + std::to_string(number));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    record_io_test::writeBytes((work / "out.txt").string(), "old\r\n");
+    int console[2];
+    ASSERT_EQ(pipe(console), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(work.c_str()) != 0) _exit(126);
+      dup2(console[0], 0);
+      close(console[1]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      setenv("RECORD_IO_SCRIPT", "write 11 new;values 0 1;stop Fin", 1);
+      execl(driverPath, driverPath, "out.txt", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(console[0]);
+    // Until the temporary file stands beside out.txt.
+    bool writing = false;
+    for (int wait = 0; wait < 500 && !writing; ++wait) {
+      for (const auto& entry : fs::directory_iterator(work))
+        if (entry.path().filename().string().starts_with("out.txt.tmp-")) writing = true;
+      if (!writing) usleep(10000);
+    }
+    EXPECT_TRUE(writing);
+    kill(child, number);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(console[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number);
+    EXPECT_EQ(filesBelow(work), (Files{{"out.txt", "old\r\n"}}));
+  }
+}
+
+TEST(UnitDriver, AReplacedFileKeepsItsPermissions) {
+  const DriverRun run = runDriver({"out.txt"}, "write 11 new;stop Fin", "", {{"out.txt", "old\r\n"}},
+                                  nullptr, [](const fs::path& work) {
+                                    fs::permissions(work / "out.txt", fs::perms(0640));
+                                  });
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.files, (Files{{"out.txt", "new\r\n"}}));
+  EXPECT_EQ(fs::status(run.work / "out.txt").permissions(), fs::perms(0640));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 //   message TEXT     writeMessage(TEXT)
 //   prompt TEXT      writePrompt(TEXT)
 //   stop WORD        stopRun(WORD)
+//   fail WORD        stopRun(WORD) of a failed run
 //   return           ends main without a stop word
 // TEXT is everything after the single blank that follows the word, leading blanks included.
 #include <cstdlib>
@@ -72,6 +73,8 @@ void perform(std::string_view step) {
     writePrompt(operand);
   } else if (word == "stop") {
     stopRun(operand);
+  } else if (word == "fail") {
+    stopRun(operand, RunOutcome::Failed);
   }
 }
 

@@ -6,6 +6,7 @@
 // folder and a console input that ends are whole-program cases: reliability_*.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,8 +103,10 @@ TEST(FaultInjection, TheFileSizeLimitIsAFaultOfTheFileThatReachesIt) {
   const std::string wholeLog = readFile(folder / "errors.txt");
   ASSERT_GT(wholeResult.size(), 200000u);
   ASSERT_LT(wholeLog.size(), 100000u);
-  fs::remove(folder / "result.txt");
-  fs::remove(folder / "errors.txt");
+  // Earlier outputs stand where the limited run writes.
+  const std::string earlierResult = "an earlier result\r\n", earlierLog = "an earlier log\r\n";
+  writeFile(folder / "result.txt", earlierResult);
+  writeFile(folder / "errors.txt", earlierLog);
 
   ChildSetup limited = commandIn(folder.path(), showeridPath(), {"report.txt", "result.txt", "errors.txt"});
   limited.fileSizeLimit = 100000;
@@ -112,18 +115,16 @@ TEST(FaultInjection, TheFileSizeLimitIsAFaultOfTheFileThatReachesIt) {
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(run.console.ends_with("Fin\n"));
   EXPECT_EQ(readFile(folder / "report.txt"), report);
-  // What reached the result file is the beginning of the whole result, within the limit.
-  const std::string result = readFile(folder / "result.txt");
-  EXPECT_GT(result.size(), 0u);
-  EXPECT_LE(result.size(), 100000u);
-  EXPECT_EQ(result, wholeResult.substr(0, result.size()));
-  // The record cut by the limit is taken back out: the file ends after a whole record.
-  EXPECT_TRUE(endsWithWholeRecord(result));
-  // The error log, below the limit, is complete up to the record written last before the fault.
-  const std::string log = readFile(folder / "errors.txt");
-  EXPECT_TRUE(endsWithWholeRecord(log));
-  EXPECT_EQ(log, wholeLog.substr(0, log.size()));
-  EXPECT_GT(log.size(), 0u);
+  // The failed run replaces neither output: both earlier files stay whole, and the files it
+  // was writing under temporary names are gone.
+  EXPECT_EQ(readFile(folder / "result.txt"), earlierResult);
+  EXPECT_EQ(readFile(folder / "errors.txt"), earlierLog);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"errors.txt", "report.txt", "result.txt", "roje.kor",
+                                             "roje.tab"}));
 }
 
 }  // namespace

@@ -180,13 +180,13 @@ TEST(LargeInputs, NulBytesAndCarriageReturnsOnly) {
   writeLarge(folder / "nul.txt", "", std::string(megabyte, '\0'), scaled(64 * megabyte) / megabyte, "");
   const Outputs nulReport = runShowerid(folder.path(), "nul.txt");
   EXPECT_EQ(nulReport.run.console, " Inicializace dat roju\n Konec inicializace\nErr\n");
-  EXPECT_EQ(nulReport.run.status, 0);
+  EXPECT_EQ(nulReport.run.status, 1);
   EXPECT_EQ(nulReport.first, " " + std::string(20, ' ') + "  Neuplny soubor\r\n");
   EXPECT_EQ(nulReport.second, "");
   expectConstantMemory(nulReport.run);
   const Outputs nulMagnitudes = runMagdist(folder.path(), "nul.txt");
   EXPECT_EQ(nulMagnitudes.run.console, "Zadejte pocatecni sloupce pro roj a pro jasnost: \nErr Inp\n");
-  EXPECT_EQ(nulMagnitudes.run.status, 0);
+  EXPECT_EQ(nulMagnitudes.run.status, 1);
   EXPECT_EQ(nulMagnitudes.first, "Neznama stavba dat   " + std::string(20, '\0') + "\r\n");
   expectConstantMemory(nulMagnitudes.run);
   fs::remove(folder / "nul.txt");

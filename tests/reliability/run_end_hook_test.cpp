@@ -97,7 +97,8 @@ TEST(RunEndHook, RunsEndInTheHandlerAndTheTableStartsAfresh) {
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(again, 0);
   EXPECT_EQ(readFile(folder / "first.txt"), "one   1\r\n");
-  EXPECT_EQ(readFile(folder / "kept.txt"), "kept   2\r\n");
+  // A failed run replaces nothing: what it wrote before the fault is not put in place.
+  EXPECT_FALSE(fs::exists(folder / "kept.txt"));
   EXPECT_FALSE(fs::exists(folder / "nodir"));
   EXPECT_EQ(readFile(folder / "second.txt"), "two   4\r\n");
   EXPECT_EQ(readFile(folder / "console.txt"), " Hotovo\nFin\nOK\n");

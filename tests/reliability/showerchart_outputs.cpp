@@ -187,7 +187,9 @@ std::vector<MeteorFault> showeridMeteorFaults(const fs::path& folder, const std:
   const fs::path first = folder / "showerid-first.txt", second = folder / "showerid-second.txt";
   const ChildRun run = runChild(
       commandIn(folder, showeridPath(), {report, first.filename().string(), second.filename().string()}));
-  if (run.status != 0 || !run.errors.empty())
+  // "Err" (a report cut off) ends showerid with status 1, "Fin" with 0; nothing else may.
+  const int expectedStatus = run.console.ends_with("\nErr\n") ? 1 : 0;
+  if (run.status != expectedStatus || !run.errors.empty())
     problems.push_back("showerid ended with status " + std::to_string(run.status) + ": " + run.errors);
   const std::string firstBytes = readFile(first), secondBytes = readFile(second);
   fs::remove(first);

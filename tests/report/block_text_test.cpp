@@ -12,12 +12,13 @@ namespace {
 TEST(EveningDateOf, TableOfHeaders) {
   struct Case {
     std::int32_t year, month, firstDay;
-    bool dateFault;
+    bool calendarDateFault;
     std::string text;
   } const cases[] = {
       {1995, 8, 12, false, "1995-08-12"},
       {2004, 12, 31, false, "2004-12-31"},
       {1951, 1, 1, false, "1951-01-01"},
+      {2024, 8, 12, false, "2024-08-12"},  // showerid's fault, a date of the calendar
       {1995, 8, 12, true, ""},  // a faulty date shows as none
   };
   for (const Case& c : cases) {
@@ -26,7 +27,8 @@ TEST(EveningDateOf, TableOfHeaders) {
     header.year = c.year;
     header.month = c.month;
     header.firstDay = c.firstDay;
-    header.dateFault = c.dateFault;
+    header.dateFault = c.year > 2010;  // showerid's own fault plays no part
+    header.calendarDateFault = c.calendarDateFault;
     EXPECT_EQ(eveningDateText(header), c.text);
   }
 }

@@ -129,6 +129,31 @@ TEST(CheckNightDate, SecondDayFollowsTheFirst) {
   }
 }
 
+TEST(CheckCalendarNightDate, EveryYearFrom1901To2099InTheRealCalendar) {
+  struct Case {
+    std::int32_t year, month, firstDay, secondDay;
+    bool valid;
+  };
+  const Case cases[] = {
+      {2024, 8, 12, 13, true},  {1901, 1, 1, 2, true},    {2099, 12, 31, 1, true},
+      {1900, 12, 31, 1, false}, {2100, 1, 1, 2, false},   {1950, 8, 12, 13, true},
+      {2011, 8, 12, 13, true},  {1995, 8, 12, 13, true},
+      // February by the leap years, not by showerid's 29 days of every year.
+      {2023, 2, 28, 1, true},   {2023, 2, 29, 1, false},  {2023, 2, 28, 29, false},
+      {2024, 2, 28, 29, true},  {2024, 2, 29, 1, true},   {2000, 2, 29, 1, true},
+      {1996, 2, 29, 1, true},
+      // Days that do not exist and days that do not follow.
+      {1995, 8, 0, 1, false},   {1995, 8, -5, -4, false}, {1995, 4, 31, 1, false},
+      {1995, 4, 30, 1, true},   {1995, 4, 30, 31, false}, {1995, 8, 12, 14, false},
+      {1995, 8, 13, 12, false}, {1995, 0, 12, 13, false}, {1995, 13, 12, 13, false},
+      {0, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(checkCalendarNightDate(c.year, c.month, c.firstDay, c.secondDay), c.valid)
+        << c.year << ' ' << c.month << ' ' << c.firstDay << ' ' << c.secondDay;
+  }
+}
+
 TEST(DecodeSpeed, LettersAndNumbers) {
   struct Case {
     std::string_view code;

@@ -114,5 +114,36 @@ TEST(AngleBetween, DegreesFromZeroTo180) {
   }
 }
 
+TEST(ReducedDegrees, TableOfAngles) {
+  struct Case {
+    double degrees;
+    double reduced;
+  } const cases[] = {
+      {0.0, 0.0},
+      {-0.0, 0.0},  // and without its sign: checked below
+      {359.5, 359.5},
+      {360.0, 0.0},
+      {720.0, 0.0},
+      {-360.0, 0.0},
+      {-0.5, 359.5},
+      {-359.5, 0.5},
+      {540.25, 180.25},
+      {-1e-20, 0.0},  // -1e-20 + 360 rounds to 360: the direction 0
+      {std::nextafter(360.0, 0.0), std::nextafter(360.0, 0.0)},
+      {-std::nextafter(360.0, 0.0), 360.0 - std::nextafter(360.0, 0.0)},
+      {1e300, std::fmod(1e300, 360.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degrees);
+    const double reduced = sphere::reducedDegrees(c.degrees);
+    EXPECT_EQ(reduced, c.reduced);
+    EXPECT_FALSE(std::signbit(reduced));
+    EXPECT_GE(reduced, 0.0);
+    EXPECT_LT(reduced, 360.0);
+  }
+  for (const double notAnAngle : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+    EXPECT_TRUE(std::isnan(sphere::reducedDegrees(notAnAngle))) << notAnAngle;
+}
+
 }  // namespace
 }  // namespace sphere

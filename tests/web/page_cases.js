@@ -22,6 +22,8 @@ const skipped = {
     'writes the error log to /dev/full, a device of Linux; the page\'s file system has no full device',
   reliability_result_device_full:
     'writes the result file to /dev/full, a device of Linux; the page\'s file system has no full device',
+  popindex_csv_device_full:
+    'writes the CSV to /dev/full, a device of Linux; the page\'s file system has no full device',
 };
 
 // Programs the page does not hold; their cases are skipped, each listed by name.
@@ -110,6 +112,11 @@ async function runCase(page, caseDir, root) {
   const inputs = caseInputs(caseDir, root);
   const result = await driver.runInPage(page, program, args, inputs, stdinBytes.toString('utf8'));
 
+  // "<working folder>" of the expected streams stands for the folder the program runs in.
+  // The page runs every program in its folder "/work" (web/shell/worker.js).
+  const placeholder = (text) => text.replace(/\/work(?=["/])/g, '<working folder>');
+  result.stdout = placeholder(result.stdout);
+  result.stderr = placeholder(result.stderr);
   const expected = path.join(caseDir, 'expected');
   const expectedStatus = fs.readFileSync(path.join(expected, 'status'), 'utf8').trim();
   if (String(result.status) !== expectedStatus) fail(`exit status ${result.status}, expected ${expectedStatus}`);

@@ -1,8 +1,13 @@
 // The readers of the IMO's rate, magnitude and session files: recognition by header, the forms
 // real exports take (byte-order mark, CR LF, columns in any order and case, quoted semicolons and
-// line ends), and every reason a row is skipped for.
+// line ends, commas as separators, UTF-16), every reason a row is skipped for, and input that is
+// no export at all (endless lines, stray quotes).
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -159,6 +164,7 @@ TEST(ImoFiles, EveryFaultyRowReason) {
     std::string text;
     FileKind kind;
     SkipReason reason;
+    std::size_t kept = 0;  // rows kept beside the faulty one
   };
   const auto rate = [](const std::string& teff, const std::string& f, const std::string& lm,
                        const std::string& number, const std::string& start = "2022-01-03 19:00:00",
@@ -184,6 +190,22 @@ TEST(ImoFiles, EveryFaultyRowReason) {
       {"rate: Number not a number", rate("1", "1", "6.5", "two"), FileKind::Rate, SkipReason::NotANumber},
       {"rate: Number infinite", rate("1", "1", "6.5", "inf"), FileKind::Rate, SkipReason::NotANumber},
       {"rate: negative Number", rate("1", "1", "6.5", "-1"), FileKind::Rate, SkipReason::NegativeNumber},
+      {"rate: Number 1e63", rate("1", "1", "6.5", "1e63"), FileKind::Rate, SkipReason::CountTooLarge},
+      {"rate: Number 1000001", rate("1", "1", "6.5", "1000001"), FileKind::Rate,
+       SkipReason::CountTooLarge},
+      {"rate: Number 2.5", rate("1", "1", "6.5", "2.5"), FileKind::Rate, SkipReason::NumberNotWhole},
+      {"rate: a Rate ID given twice", rate("1", "1", "6.5", "2") + rate("1", "1", "6.5", "3").substr(rateHeader.size()),
+       FileKind::Rate, SkipReason::RepeatedRate, 1},
+      {"rate: a line over 1 MB", rateHeader + rateRow.substr(0, rateRow.size() - 1) + ";" +
+                                     std::string(maxLineBytes, 'x') + "\n",
+       FileKind::Rate, SkipReason::LineTooLong},
+      {"rate: a stray quote, the next row read", rate("1", "1", "6.5", "2\"") +
+                                                    rate("1", "1", "6.5", "3", "2022-01-03 19:10:00", "2022-01-03 19:20:00")
+                                                        .substr(rateHeader.size())
+                                                        .replace(0, 1, "2"),
+       FileKind::Rate, SkipReason::UnclosedQuote, 1},
+      {"rate: a stray quote in the last row", rate("1", "1", "6.5", "\"2"), FileKind::Rate,
+       SkipReason::UnclosedQuote},
       {"rate: Teff 0", rate("0", "1", "6.5", "2"), FileKind::Rate, SkipReason::TeffOutOfRange},
       {"rate: Teff above 12", rate("12.01", "1", "6.5", "2"), FileKind::Rate, SkipReason::TeffOutOfRange},
       {"rate: F 0", rate("1", "0", "6.5", "2"), FileKind::Rate, SkipReason::CloudFactorBelowOne},
@@ -204,6 +226,12 @@ TEST(ImoFiles, EveryFaultyRowReason) {
        FileKind::Magnitude, SkipReason::NotANumber},
       {"magnitude: negative count", magnitude("-0.5", "2022-01-03 19:00:00", "2022-01-03 19:22:00"),
        FileKind::Magnitude, SkipReason::NegativeNumber},
+      {"magnitude: count 1e300", magnitude("1e300", "2022-01-03 19:00:00", "2022-01-03 19:22:00"),
+       FileKind::Magnitude, SkipReason::CountTooLarge},
+      {"magnitude: a Magnitude ID given twice",
+       magnitude("1", "2022-01-03 19:00:00", "2022-01-03 19:22:00") +
+           magnitude("2", "2022-01-03 19:22:00", "2022-01-03 19:40:00").substr(magnitudeHeader.size()),
+       FileKind::Magnitude, SkipReason::RepeatedMagnitude, 1},
       {"magnitude: end not after start", magnitude("1", "2022-01-03 19:22:00", "2022-01-03 19:22:00"),
        FileKind::Magnitude, SkipReason::EndNotAfterStart},
       {"magnitude: no date", magnitude("1", "", "2022-01-03 19:22:00"), FileKind::Magnitude,
@@ -229,10 +257,10 @@ TEST(ImoFiles, EveryFaultyRowReason) {
       total += reading.observations.skips.count(c.kind, static_cast<SkipReason>(reason));
     EXPECT_EQ(total, 1) << c.name << ": counted for one reason only";
     if (c.kind == FileKind::Rate) {
-      EXPECT_TRUE(reading.observations.rates.empty()) << c.name;
+      EXPECT_EQ(reading.observations.rates.size(), c.kept) << c.name;
     }
     if (c.kind == FileKind::Magnitude) {
-      EXPECT_TRUE(reading.observations.magnitudes.empty()) << c.name;
+      EXPECT_EQ(reading.observations.magnitudes.size(), c.kept) << c.name;
     }
   }
 }
@@ -240,9 +268,19 @@ TEST(ImoFiles, EveryFaultyRowReason) {
 TEST(ImoFiles, BoundsThatAreStillValid) {
   const std::string text = rateHeader +
                            "1;82;1;\"2022-01-03 19:00:00\";\"2022-01-03 19:00:01\";0;0;12;1;8;QUA;C;0\n"
-                           "2;82;1;\"2022-01-03 19:00:00\";\"2022-01-04 07:00:00\";0;0;0.0001;1;0.01;QUA;C;0\n";
+                           "2;82;1;\"2022-01-03 19:00:00\";\"2022-01-04 07:00:00\";0;0;0.0001;1;0.01;QUA;C;0\n"
+                           "3;82;1;\"2022-01-03 19:00:00\";\"2022-01-03 20:00:00\";0;0;1;1;6;QUA;C;1000000\n"
+                           "4;82;1;\"2022-01-03 19:00:00\";\"2022-01-03 20:00:00\";0;0;1;1;6;QUA;C;+2.000\n";
   const Reading reading = readText(text);
-  EXPECT_EQ(reading.observations.rates.size(), 2u);
+  EXPECT_EQ(reading.observations.rates.size(), 4u);
+  const Reading magnitudes = readText(
+      magnitudeHeader + "1;82;1;QUA;\"2022-01-03 19:00:00\";\"2022-01-03 20:00:00\";"
+                        "1000000;0;0;0;0;0;0;0.5;0;0;0;0;0;1e6\n");
+  EXPECT_EQ(magnitudes.observations.magnitudes.size(), 1u);
+  // A line of exactly 1 MB is still read as a row.
+  std::string longRow = rateRow.substr(0, rateRow.size() - 1) + ";";
+  longRow += std::string(maxLineBytes - longRow.size(), 'x');
+  EXPECT_EQ(readText(rateHeader + longRow + "\r\n").observations.rates.size(), 1u);
 }
 
 TEST(ImoFiles, FilesOfNoKindAndHeadersLackingColumns) {
@@ -261,6 +299,11 @@ TEST(ImoFiles, FilesOfNoKindAndHeadersLackingColumns) {
       {"session file without a position", "\"Session ID\";City\n",
        "a session file without the columns \"Latitude\", \"Longitude\""},
       {"header in an unclosed quote", "\"Rate ID;Teff\n", "the header line ends inside a quoted name"},
+      {"header in a quote still open a line later", "\"Rate ID;Teff\n" + rateRow,
+       "the header line ends inside a quoted name"},
+      {"a first line over 1 MB", std::string(maxLineBytes + 1, '\0') + "\n" + rateHeader,
+       "its first line is longer than 1 MB"},
+      {"commas, but no kind's names", "\"Rate\",\"Teff\"\n1,2\n", "none of the IMO's"},
   };
   for (const Case& c : cases) {
     const Reading reading = readText(c.text);
@@ -284,6 +327,154 @@ TEST(ImoFiles, ShowersKeptAndTheirOrder) {
   const Reading chosen = readText(text, {"PER"});
   ASSERT_EQ(chosen.observations.rates.size(), 1u);
   EXPECT_DOUBLE_EQ(chosen.observations.rates[0].meteors, 9.0);
+}
+
+// A comma-separated export: the separator is taken from the header line, quoted fields may hold
+// commas and semicolons.
+TEST(ImoFiles, CommaSeparatedExports) {
+  const auto commas = [](std::string text) {
+    for (char& c : text)
+      if (c == ';') c = ',';
+    return text;
+  };
+  const Reading rates = readText(commas(rateHeader + rateRow));
+  ASSERT_FALSE(rates.fault) << *rates.fault;
+  ASSERT_EQ(rates.observations.rates.size(), 1u);
+  const Reading semicolons = readText(rateHeader + rateRow);
+  const RateRow& row = rates.observations.rates[0];
+  const RateRow& same = semicolons.observations.rates[0];
+  EXPECT_EQ(row.start, same.start);
+  EXPECT_EQ(row.end, same.end);
+  EXPECT_DOUBLE_EQ(row.teff, same.teff);
+  EXPECT_DOUBLE_EQ(row.limitingMagnitude, same.limitingMagnitude);
+  EXPECT_DOUBLE_EQ(row.meteors, same.meteors);
+  EXPECT_EQ(rates.observations.showerCodes.text(row.shower), "QUA");
+
+  const Reading sessions = readText(
+      commas(sessionHeader) +
+      "1,\"2022-01-03 19:00:00\",82,82,\"\",\"\",\"Sierra de Gredos, Avila; Spain\",Spain,40.3,-5.2,1200\n");
+  ASSERT_FALSE(sessions.fault) << *sessions.fault;
+  const Observations& o = sessions.observations;
+  ASSERT_EQ(o.sessions.size(), 1u);
+  EXPECT_TRUE(o.sessions[0].validPosition);
+  EXPECT_DOUBLE_EQ(o.sessions[0].latitude, 40.3);
+  EXPECT_DOUBLE_EQ(o.sessions[0].longitude, -5.2);
+
+  const Reading magnitudes = readText(commas(magnitudeHeader + magnitudeRow));
+  ASSERT_FALSE(magnitudes.fault) << *magnitudes.fault;
+  ASSERT_EQ(magnitudes.observations.magnitudes.size(), 1u);
+  EXPECT_DOUBLE_EQ(magnitudes.observations.magnitudes[0].counts[7], 1.5);
+}
+
+// A stray quote costs its own row only: the rows after it are read.
+TEST(ImoFiles, AStrayQuoteLosesOneRow) {
+  std::string text = rateHeader;
+  for (int id = 1; id <= 6; ++id) {
+    std::string row = rateRow;
+    row.replace(0, 7, std::to_string(id));
+    if (id == 2) row.replace(row.find("QUA"), 3, "\"QUA");
+    text += row;
+  }
+  const Reading reading = readText(text);
+  ASSERT_FALSE(reading.fault);
+  EXPECT_EQ(reading.observations.rates.size(), 5u);
+  EXPECT_EQ(reading.observations.skips.count(FileKind::Rate, SkipReason::UnclosedQuote), 1);
+}
+
+// UTF-8 (as the exports are) in UTF-16 with its byte-order mark, as Notepad saves "Unicode".
+std::string utf16WithMark(const std::string& utf8, bool littleEndian) {
+  iconv_t converter = iconv_open(littleEndian ? "UTF-16LE" : "UTF-16BE", "UTF-8");
+  std::string out(utf8.size() * 4 + 2, '\0');
+  out[0] = littleEndian ? '\xFF' : '\xFE';
+  out[1] = littleEndian ? '\xFE' : '\xFF';
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* to = out.data() + 2;
+  std::size_t outLeft = out.size() - 2;
+  iconv(converter, &in, &inLeft, &to, &outLeft);
+  iconv_close(converter);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+TEST(ImoFiles, Utf16TextsReadAsTheirUtf8) {
+  const std::string city = "Ond\xC5\x99" "ejov";
+  const std::string sessions = sessionHeader + "83508;\"2022-01-03 19:00:00\";82;82;\"\";\"\";\"" +
+                               city + "\";Czechia;49.91;14.78;528\n";
+  for (const bool littleEndian : {true, false}) {
+    const Reading rates = readText(utf16WithMark(withCrLf(rateHeader + rateRow), littleEndian));
+    ASSERT_FALSE(rates.fault) << *rates.fault;
+    ASSERT_EQ(rates.observations.rates.size(), 1u) << littleEndian;
+    EXPECT_DOUBLE_EQ(rates.observations.rates[0].teff, 0.1667);
+    const Reading session = readText(utf16WithMark(sessions, littleEndian));
+    ASSERT_FALSE(session.fault);
+    ASSERT_EQ(session.observations.sessions.size(), 1u);
+    EXPECT_DOUBLE_EQ(session.observations.sessions[0].longitude, 14.78);
+  }
+}
+
+class ImoFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = (std::filesystem::temp_directory_path() /
+             ("zhr_" + std::to_string(::getpid()) + "_" + info->name() + ".csv"))
+                .string();
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+
+  Reading readFile(const std::string& bytes) {
+    std::ofstream(path_, std::ios::binary) << bytes;
+    Reading reading;
+    reading.fault = readImoFile(path_, ShowerChoice{}, reading.observations, reading.kind);
+    return reading;
+  }
+
+  std::string path_;
+};
+
+// Many rows, so that the reads in blocks cut lines, UTF-16 units and CR LF pairs anywhere.
+std::string manyRates(int rows) {
+  std::string text = rateHeader;
+  for (int id = 1; id <= rows; ++id) {
+    std::string row = rateRow;
+    row.replace(0, 7, std::to_string(id));
+    text += row;
+  }
+  return text;
+}
+
+TEST_F(ImoFileOnDisk, BlocksCutAnywhere) {
+  const std::string text = manyRates(3000);  // about 360 KB, some blocks of 64 KB
+  const Reading plain = readFile(text);
+  ASSERT_FALSE(plain.fault);
+  EXPECT_EQ(plain.observations.rates.size(), 3000u);
+  for (const bool littleEndian : {true, false}) {
+    const Reading wide = readFile(utf16WithMark(withCrLf(text), littleEndian));
+    ASSERT_FALSE(wide.fault) << *wide.fault;
+    ASSERT_EQ(wide.observations.rates.size(), 3000u) << littleEndian;
+    EXPECT_DOUBLE_EQ(wide.observations.rates[2999].meteors, 2.0);
+  }
+}
+
+TEST_F(ImoFileOnDisk, AnOverlongLineIsOneFaultyRow) {
+  const std::string text = manyRates(2);
+  const std::string endless = std::string(3 * maxLineBytes, 'x') + "\n";
+  const Reading reading = readFile(text + endless + manyRates(5).substr(text.size()));
+  ASSERT_FALSE(reading.fault) << *reading.fault;
+  EXPECT_EQ(reading.observations.rates.size(), 5u);
+  EXPECT_EQ(reading.observations.skips.count(FileKind::Rate, SkipReason::LineTooLong), 1);
+  // At the end, without a line end.
+  const Reading last = readFile(text + std::string(maxLineBytes + 2, '"'));
+  ASSERT_FALSE(last.fault);
+  EXPECT_EQ(last.observations.rates.size(), 2u);
+  EXPECT_EQ(last.observations.skips.count(FileKind::Rate, SkipReason::LineTooLong), 1);
+}
+
+TEST_F(ImoFileOnDisk, AFirstLineOverOneMegabyteEndsTheReading) {
+  const Reading reading = readFile(std::string(maxLineBytes + 10, '\0'));
+  ASSERT_TRUE(reading.fault);
+  EXPECT_NE(reading.fault->find("its first line is longer than 1 MB"), std::string::npos);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/ephemeris/solar_longitude.hpp"
-#include "popindex/decimal_text.hpp"
+#include "common/output/decimal_text.hpp"
 #include "popindex/model/magnitude_model.hpp"
 #include "showerid/catalogue/catalogue.hpp"
 #include "showerid/report/calendar.hpp"
@@ -157,8 +157,8 @@ TEST(ZhrValues, WeightedMeansOfABin) {
   const double binStart = 2.0 * std::floor(bin.solarLongitude / 2.0);
   EXPECT_EQ(bin.binStart, binStart);
   EXPECT_NE(csvReport(result->showers)
-                .find("TST,2016," + popindex::fixedDecimals(binStart, 3) + "," +
-                      popindex::fixedDecimals(binStart + 2.0, 3) + ","),
+                .find("TST,2016," + meteor_output::fixedText(binStart, 3) + "," +
+                      meteor_output::fixedText(binStart + 2.0, 3) + ","),
             std::string::npos)
       << csvReport(result->showers);
 }

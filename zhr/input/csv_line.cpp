@@ -1,8 +1,20 @@
+// CsvFields::split, trimmedField, sameName: the fields of one record of the IMO's CSV exports.
+//
+// Given:
+//   record     one record without its line end (a quoted field may hold line ends)
+//   separator  ';' as the Visual Meteor Database exports, or ',' as a spreadsheet saves them
+// Returned:
+//   the fields with their quotes taken off (a doubled quote inside one is one quote); false
+//   when a quoted field is still open at the end of the record.
+//
+// The quoting follows RFC 4180 (Common Format and MIME Type for CSV Files, 2005) section 2,
+// rules 5 to 7, with the separator of the export in place of the comma.  Header names are
+// compared as the exports' own readers do: ASCII letters without regard to case.
 #include "zhr/input/csv_line.hpp"
 
 namespace zhr {
 
-bool CsvFields::split(std::string_view record) {
+bool CsvFields::split(std::string_view record, char separator) {
   // Unquoting never lengthens a field, so the storage holds every field of the record without
   // moving; the views are made once all are stored.
   storage_.clear();
@@ -25,7 +37,7 @@ bool CsvFields::split(std::string_view record) {
     }
     if (c == '"') {
       quoted = true;
-    } else if (c == ';') {
+    } else if (c == separator) {
       ends.push_back(storage_.size());
     } else {
       storage_.push_back(c);

@@ -1,5 +1,6 @@
-// The fields of one line of the IMO's CSV exports: separated by ';', text fields between double
-// quotes (a quote inside one doubled), numbers bare.  A quoted field may hold ';' and line ends.
+// The fields of one record of the IMO's CSV exports (RFC 4180 as the exports write it): fields
+// separated by ';' (by ',' in an export saved so), text fields between double quotes (a quote
+// inside one doubled), numbers bare.  A quoted field may hold the separator and line ends.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,9 @@ namespace zhr {
 // point into the object's own storage and stay valid until the next split.
 class CsvFields {
  public:
-  // Splits `record` (without its line end).  False when a quoted field is not closed: the
-  // record goes on on the next line.
-  bool split(std::string_view record);
+  // Splits `record` (without its line end) at `separator` outside quotes.  False when a quoted
+  // field is not closed: the record goes on on the next line.
+  bool split(std::string_view record, char separator = ';');
 
   std::size_t size() const { return fields_.size(); }
   std::string_view operator[](std::size_t index) const { return fields_[index]; }

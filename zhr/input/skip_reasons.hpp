@@ -11,9 +11,15 @@ namespace zhr {
 enum class SkipReason : std::size_t {
   // Faulty rows, in every kind of file.
   FewerFields,           // fewer fields than the header
+  LineTooLong,           // a line longer than maxLineBytes
+  UnclosedQuote,         // a quoted field not closed by the end of the next line
+  RepeatedRate,          // rate: a Rate ID given before (the first one is kept)
+  RepeatedMagnitude,     // magnitude: a Magnitude ID given before (the first one is kept)
   BadDate,               // a start or end that is not "YYYY-MM-DD HH:MM:SS" (1901-2099)
   NotANumber,            // Teff, F, Lm or Number (rate), a count (magnitude) not a number
   NegativeNumber,        // Number or a magnitude count below 0
+  CountTooLarge,         // Number or a magnitude count above 1,000,000
+  NumberNotWhole,        // Number not a whole number
   TeffOutOfRange,        // Teff <= 0 or > 12 h
   CloudFactorBelowOne,   // F < 1
   LimitOutOfRange,       // Lm <= 0 or > 8
@@ -29,6 +35,7 @@ enum class SkipReason : std::size_t {
   BelowElevation,        // the corrected radiant stands lower than --min-elevation
   LimitTooBright,        // Lm < --min-lm
   TooCloudy,             // F > --max-f
+  ExcludedObserver,      // rate and magnitude rows of an observer named by --exclude-observer
   count
 };
 

@@ -1,3 +1,16 @@
+// parseUtcTime, dayOf, calendarDateOf, minuteText: the UTC instants of the IMO's exports.
+//
+// Given:
+//   "YYYY-MM-DD HH:MM:SS" (1901-2099; a second of 60 allowed, as UTC writes a leap second)
+// Returned:
+//   seconds from 2000-01-01 00:00:00 UTC counting 86,400 s a day (the exports know no leap
+//   seconds; the solar longitude takes them into account through ERFA), and back: the day, the
+//   Gregorian calendar date of a day, the instant rounded to the minute.
+//
+// The calendar date of a day count is the civil-from-days algorithm on 400-year cycles that
+// begin on 1 March (H. Hinnant, "chrono-Compatible Low-Level Date Algorithms", 2013), exact
+// over the whole proleptic Gregorian calendar; the day count of a date is showerid's, which
+// shares the same calendar.
 #include "zhr/input/utc_time.hpp"
 
 #include <cmath>

@@ -1,3 +1,7 @@
+// The SVG chart of a return: solar longitude (degrees, J2000.0) along the bottom, UTC dates
+// along the top placed at their solar longitude, ZHR (meteors per hour) on the left, the
+// observers of each bin on the right; drawn in phases (title, observers, axes, bins, fitted
+// profile, legend), every number through common/output's writers.
 #include "zhr/output/profile_chart.hpp"
 
 #include <algorithm>
@@ -9,10 +13,11 @@
 #include "common/output/escape.hpp"
 #include "common/output/palette.hpp"
 #include "common/output/svg_number.hpp"
-#include "popindex/decimal_text.hpp"
+#include "common/output/decimal_text.hpp"
 #include "zhr/rates/periods.hpp"
 #include "zhr/output/reports.hpp"
 #include "zhr/input/utc_time.hpp"
+#include "common/sphere/sphere.hpp"
 
 namespace zhr {
 namespace {
@@ -37,11 +42,6 @@ using meteor_output::softInkColour;
 constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-double reduced(double degrees) {
-  double x = std::fmod(degrees, 360.0);
-  if (x < 0.0) x += 360.0;
-  return x;
-}
 
 // A step of 1, 2 or 5 times a power of ten that cuts `span` into at most `mostTicks` parts.
 double niceStep(double span) {
@@ -70,7 +70,7 @@ struct Axes {
   double observersTop = 1.0;
 
   double along(double longitude) const {
-    double d = reduced(longitude - origin + 180.0) - 180.0;
+    double d = sphere::reducedDegrees(longitude - origin + 180.0) - 180.0;
     return d;
   }
   double x(double fromOrigin) const {
@@ -94,6 +94,9 @@ Axes axesOf(const ReturnProfile& profile) {
     zhrTop = std::max(zhrTop, bin.zhr + bin.zhrError);
     observers = std::max(observers, bin.observers);
   }
+  if (profile.fitted && profile.fitted->fit.failure == FitFailure::None)
+    for (const ProfileComponent& component : profile.fitted->fit.components)
+      zhrTop = std::max(zhrTop, profileZhr(profile.fitted->fit.components, component.lambdaMax));
   const double margin = 0.04 * (high - low);
   axes.low = low - margin;
   axes.high = high + margin;
@@ -138,10 +141,27 @@ void drawLongitudeAxis(std::string& out, const Axes& axes) {
     line(out, x, plotTop, x, plotBottom, gridColour, 1);
     line(out, x, plotBottom, x, plotBottom + 6, inkColour, 1);
     text(out, x, plotBottom + 22, "middle", inkColour, 13,
-         popindex::fixedDecimals(reduced(axes.origin + at), decimals));
+         meteor_output::fixedText(sphere::reducedDegrees(axes.origin + at), decimals));
   }
   text(out, (plotLeft + plotRight) / 2, plotBottom + 48, "middle", inkColour, 14,
        "solar longitude (J2000.0), degrees");
+}
+
+// "Aug 12", or "Aug 12 03h" with the hour, of the UTC instant `seconds` (to the minute).
+std::string dateLabel(double seconds, bool withHour) {
+  const double minute = std::round(seconds / 60.0) * 60.0;
+  const std::int64_t day = dayOf(minute);
+  const CalendarDate date = calendarDateOf(day);
+  std::string label = std::string(monthNames[static_cast<std::size_t>(date.month - 1)]) + " " +
+                      std::to_string(date.day);
+  if (withHour) {
+    const int hour = static_cast<int>((minute - static_cast<double>(day * secondsPerDay)) / 3600.0);
+    label += ' ';
+    label += static_cast<char>('0' + hour / 10);
+    label += static_cast<char>('0' + hour % 10);
+    label += 'h';
+  }
+  return label;
 }
 
 // Dates along the top: ticks at whole UTC days (or hours, over a short span), placed at their
@@ -171,15 +191,7 @@ void drawDateAxis(std::string& out, const Axes& axes, const ReturnProfile& profi
     if (at < axes.low || at > axes.high) continue;
     const double x = axes.x(at);
     line(out, x, plotTop - 6, x, plotTop, inkColour, 1);
-    const std::string minute = minuteText(t);  // YYYY-MM-DD HH:MM
-    const int month = std::stoi(minute.substr(5, 2));
-    std::string label = std::string(monthNames[static_cast<std::size_t>(month - 1)]) + " " +
-                        std::to_string(std::stoi(minute.substr(8, 2)));
-    if (stepHours < 24.0) {
-      label += ' ';
-      label.append(minute, 11, 2);
-      label += 'h';
-    }
+    const std::string label = dateLabel(t, stepHours < 24.0);
     text(out, x, plotTop - 12, "middle", inkColour, 13, label);
   }
   text(out, (plotLeft + plotRight) / 2, plotTop - 36, "middle", inkColour, 14, "date (UTC)");
@@ -190,12 +202,12 @@ void drawValueAxes(std::string& out, const Axes& axes, std::string_view colour) 
   for (double v = 0.0; v <= axes.zhrTop + 1e-9; v += zhrStep) {
     const double y = axes.zhrY(v);
     line(out, plotLeft, y, plotRight, y, gridColour, 1);
-    text(out, plotLeft - 8, y + 4, "end", inkColour, 13, popindex::fixedDecimals(v, decimalsOf(zhrStep)));
+    text(out, plotLeft - 8, y + 4, "end", inkColour, 13, meteor_output::fixedText(v, decimalsOf(zhrStep)));
   }
   const double observerStep = std::max(1.0, niceStep(axes.observersTop));
   for (double v = 0.0; v <= axes.observersTop + 1e-9; v += observerStep)
     text(out, plotRight + 8, axes.observersY(v) + 4, "start", softInkColour, 13,
-         popindex::fixedDecimals(v, 0));
+         meteor_output::fixedText(v, 0));
   out += "<text transform=\"translate(22 ";
   appendSvgNumber(out, (plotTop + plotBottom) / 2);
   out += ") rotate(-90)\" text-anchor=\"middle\" fill=\"" + std::string(colour) +
@@ -226,25 +238,44 @@ std::string chartFileName(const ShowerProfile& shower, const ReturnProfile& prof
   return "zhr-" + code + "-" + std::to_string(profile.year) + ".svg";
 }
 
-std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profile) {
-  const Axes axes = axesOf(profile);
-  const std::string_view colour =
-      meteor_output::showerColour(static_cast<std::size_t>(shower.colourIndex));
-  std::string out;
+namespace {
+
+bool hasFit(const ReturnProfile& profile) {
+  return profile.fitted && profile.fitted->fit.failure == FitFailure::None;
+}
+
+// Running or widened bins: the legend says so on a line of its own.
+bool hasBinNote(const ReturnProfile& profile) {
+  return (profile.grid.step > 0.0 && profile.grid.step < profile.grid.width) || profile.grid.minMeteors > 0.0;
+}
+
+constexpr double legendLine = 22.0;
+
+// A chart with a fitted profile or a note on its bins is taller by a line of legend for each.
+double heightOf(const ReturnProfile& profile) {
+  return chartHeight + (hasFit(profile) ? legendLine : 0.0) + (hasBinNote(profile) ? legendLine : 0.0);
+}
+
+void openChart(std::string& out, double height) {
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
   appendNumberAttribute(out, "width", chartWidth);
-  appendNumberAttribute(out, "height", chartHeight);
+  appendNumberAttribute(out, "height", height);
   out += " viewBox=\"0 0 ";
   appendSvgNumber(out, chartWidth);
   out += ' ';
-  appendSvgNumber(out, chartHeight);
+  appendSvgNumber(out, height);
   out += "\" font-family=\"" + std::string(chartFontFamily) + "\">\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+}
+
+void drawTitle(std::string& out, const ShowerProfile& shower, const ReturnProfile& profile) {
   text(out, plotLeft, 30, "start", inkColour, 18,
        shower.code + " " + std::to_string(profile.year) + ": Zenithal Hourly Rate");
   text(out, plotLeft, 52, "start", softInkColour, 14, populationIndexText(profile, "\u00b1"));
+}
 
-  // The observers of each bin behind everything, as faint bars the width of the bin.
+// The observers of each bin behind everything, as faint bars the width of the bin.
+void drawObserverBars(std::string& out, const Axes& axes, const ReturnProfile& profile) {
   for (const ActivityBin& bin : profile.bins) {
     const double start = axes.along(bin.binStart);
     const double x1 = axes.x(start);
@@ -257,31 +288,86 @@ std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profi
     appendNumberAttribute(out, "height", plotBottom - y);
     out += " fill=\"" + std::string(meteor_output::noShowerColour) + "\" fill-opacity=\"0.22\"/>\n";
   }
-  drawValueAxes(out, axes, colour);
-  drawLongitudeAxis(out, axes);
-  drawDateAxis(out, axes, profile);
+}
 
+// Each bin's ZHR with its error bar; a widened bin also with a bar across its width.
+void drawBins(std::string& out, const Axes& axes, const ReturnProfile& profile, std::string_view colour) {
   for (const ActivityBin& bin : profile.bins) {
     const double x = axes.x(axes.along(bin.solarLongitude));
     const double top = axes.zhrY(bin.zhr + bin.zhrError);
     const double bottom = axes.zhrY(std::max(0.0, bin.zhr - bin.zhrError));
     out += "<g class=\"bin\"><title>";
-    appendXmlEscaped(out, popindex::fixedDecimals(bin.solarLongitude, 3) + " deg, " +
-                              minuteText(bin.time) + " UTC: ZHR " + popindex::fixedDecimals(bin.zhr, 1) +
-                              " \u00b1 " + popindex::fixedDecimals(bin.zhrError, 1) + ", " +
-                              popindex::fixedDecimals(bin.meteors, 0) + " meteors, " +
+    appendXmlEscaped(out, meteor_output::fixedText(bin.solarLongitude, 3) + " deg, " +
+                              minuteText(bin.time) + " UTC: ZHR " + meteor_output::fixedText(bin.zhr, 1) +
+                              " \u00b1 " + meteor_output::fixedText(bin.zhrError, 1) + ", " +
+                              meteor_output::fixedText(bin.meteors, 0) + " meteors, " +
                               std::to_string(bin.observers) + " observers");
     out += "</title>\n";
     line(out, x, top, x, bottom, colour, 1.5);
     line(out, x - 4, top, x + 4, top, colour, 1.5);
     line(out, x - 4, bottom, x + 4, bottom, colour, 1.5);
+    if (bin.widened) {
+      const double start = axes.along(bin.binStart);
+      const double y = axes.zhrY(bin.zhr);
+      line(out, axes.x(start), y, axes.x(start + (bin.binEnd - bin.binStart)), y, colour, 1);
+    }
     out += "<circle";
     appendNumberAttribute(out, "cx", x);
     appendNumberAttribute(out, "cy", axes.zhrY(bin.zhr));
     out += " r=\"4\" fill=\"" + std::string(colour) + "\"/></g>\n";
   }
+}
 
-  // The legend under the plot.
+// The points of a curve ZHR(L) across the plot, cut at its top.
+template <typename Zhr>
+void appendCurve(std::string& out, const Axes& axes, Zhr zhrAt) {
+  constexpr int samples = 400;
+  for (int i = 0; i <= samples; ++i) {
+    const double at = axes.low + (axes.high - axes.low) * i / samples;
+    const double zhr = std::min(zhrAt(sphere::reducedDegrees(axes.origin + at)), axes.zhrTop);
+    if (i > 0) out += ' ';
+    appendSvgNumber(out, axes.x(at));
+    out += ',';
+    appendSvgNumber(out, axes.zhrY(zhr));
+  }
+}
+
+// The fitted profile over the bins: the sum of its components, each component dashed when there
+// are two, and each maximum marked with its solar longitude.
+void drawFittedProfile(std::string& out, const Axes& axes, const ReturnProfile& profile,
+                       std::string_view colour) {
+  const std::vector<ProfileComponent>& components = profile.fitted->fit.components;
+  if (components.size() > 1) {
+    for (const ProfileComponent& component : components) {
+      out += "<polyline class=\"component\" fill=\"none\" stroke=\"" + std::string(colour) +
+             "\" stroke-width=\"1\" stroke-dasharray=\"5 4\" points=\"";
+      appendCurve(out, axes, [&](double longitude) {
+        return profileZhr(std::span<const ProfileComponent>(&component, 1), longitude);
+      });
+      out += "\"/>\n";
+    }
+  }
+  out += "<polyline class=\"fit\" fill=\"none\" stroke=\"" + std::string(colour) +
+         "\" stroke-width=\"2\" stroke-opacity=\"0.75\" points=\"";
+  appendCurve(out, axes, [&](double longitude) { return profileZhr(components, longitude); });
+  out += "\"/>\n";
+  for (const ProfileComponent& component : components) {
+    const double at = axes.along(component.lambdaMax);
+    if (at < axes.low || at > axes.high) continue;
+    const double x = axes.x(at);
+    out += "<line class=\"maximum\"";
+    appendNumberAttribute(out, "x1", x);
+    appendNumberAttribute(out, "y1", plotTop);
+    appendNumberAttribute(out, "x2", x);
+    appendNumberAttribute(out, "y2", plotBottom);
+    out += " stroke=\"" + std::string(colour) + "\" stroke-width=\"1\" stroke-dasharray=\"2 3\"/>\n";
+    text(out, x + 4, plotTop + 16, "start", colour, 12,
+         "\u03bbmax " + meteor_output::fixedText(component.lambdaMax, 3) + "\u00b0");
+  }
+}
+
+// The legend under the plot: the bins, the observers, the grid and (fitted) the model.
+void drawLegend(std::string& out, const ReturnProfile& profile, std::string_view colour) {
   const double legendY = plotBottom + 84;
   out += "<circle";
   appendNumberAttribute(out, "cx", plotLeft + 6);
@@ -295,9 +381,50 @@ std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profi
   out += " width=\"14\" height=\"14\" fill=\"" + std::string(meteor_output::noShowerColour) +
          "\" fill-opacity=\"0.22\"/>\n";
   text(out, plotLeft + 280, legendY, "start", inkColour, 13, "observers per bin (right axis)");
-  const double width = profile.bins.front().binEnd - profile.bins.front().binStart;
+  const BinGrid& grid = profile.grid;
   text(out, plotRight, legendY, "end", softInkColour, 13,
-       "bins of " + popindex::fixedDecimals(width, decimalsOf(width)) + " deg");
+       "bins of " + meteor_output::fixedText(grid.width, decimalsOf(grid.width)) + " deg");
+  double nextY = legendY + legendLine;
+  if (hasBinNote(profile)) {
+    std::string note;
+    if (grid.step > 0.0 && grid.step < grid.width)
+      note = "running bins: one begins every " + meteor_output::fixedText(grid.step, decimalsOf(grid.step)) + " deg";
+    if (grid.minMeteors > 0.0) {
+      if (!note.empty()) note += "; ";
+      note += "a bin with fewer than " + meteor_output::fixedText(grid.minMeteors, decimalsOf(grid.minMeteors)) +
+              " meteors widened up to " + meteor_output::fixedText(grid.widestBin(), decimalsOf(grid.widestBin())) +
+              " deg (bar: its width)";
+    }
+    text(out, plotLeft, nextY, "start", softInkColour, 13, note);
+    nextY += legendLine;
+  }
+  if (!hasFit(profile)) return;
+  const double fitY = nextY;
+  line(out, plotLeft, fitY - 5, plotLeft + 14, fitY - 5, colour, 2);
+  const ProfileFit& fit = profile.fitted->fit;
+  text(out, plotLeft + 18, fitY, "start", inkColour, 13,
+       std::string(fit.components.size() > 1 ? "fitted: two components (dashed), each "
+                                             : "fitted: ") +
+           "Z \u00b7 10^(\u2212B\u2213|\u03bb \u2212 \u03bbmax|), Poisson maximum likelihood over " +
+           std::to_string(fit.periods) + " periods, \u03c6 = " + meteor_output::fixedText(fit.dispersion, 2));
+}
+
+}  // namespace
+
+std::string profileChart(const ShowerProfile& shower, const ReturnProfile& profile) {
+  const Axes axes = axesOf(profile);
+  const std::string_view colour =
+      meteor_output::showerColour(static_cast<std::size_t>(shower.colourIndex));
+  std::string out;
+  openChart(out, heightOf(profile));
+  drawTitle(out, shower, profile);
+  drawObserverBars(out, axes, profile);
+  drawValueAxes(out, axes, colour);
+  drawLongitudeAxis(out, axes);
+  drawDateAxis(out, axes, profile);
+  drawBins(out, axes, profile, colour);
+  if (hasFit(profile)) drawFittedProfile(out, axes, profile, colour);
+  drawLegend(out, profile, colour);
   out += "</svg>\n";
   return out;
 }

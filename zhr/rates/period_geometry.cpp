@@ -1,3 +1,7 @@
+// The radiant of a counting period, as showerid places it for a meteor: the night's evening
+// date (UT date of t - 12 h), the night's radiant list, the local sidereal time (degrees) from
+// the sidereal time at 0h UT of the evening date, and the elevation h = 90 - z' (degrees) with
+// z' corrected for the zenith attraction with the shower's velocity, as showerid corrects it.
 #include "zhr/rates/period_geometry.hpp"
 
 #include <cstring>

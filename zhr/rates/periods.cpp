@@ -1,3 +1,6 @@
+// The periods that enter the profiles, with the solar longitude of their middles: the Sun's
+// apparent longitude on the ecliptic of J2000.0 in degrees, from ERFA through
+// common/ephemeris, at UTC instants in seconds from 2000-01-01 0h.
 #include "zhr/rates/periods.hpp"
 
 #include <algorithm>
@@ -11,8 +14,6 @@
 
 namespace zhr {
 namespace {
-
-constexpr double julianDateOf2000 = 2451544.5;  // 2000-01-01 0h
 
 // The solar longitude of each distinct middle of a period, worked out once and on several
 // threads: it is the costliest step by far (the Earth's ephemeris), and periods of many
@@ -47,7 +48,21 @@ double solarLongitudeAt(double seconds) {
   // The day and its fraction apart, as ERFA takes a UTC date (a leap second's day is longer).
   const std::int64_t day = dayOf(seconds);
   const double fraction = (seconds - static_cast<double>(day * secondsPerDay)) / 86400.0;
-  return ephemeris::solarLongitudeUtc(julianDateOf2000 + static_cast<double>(day), fraction);
+  return ephemeris::solarLongitudeOnDay(day, fraction);
+}
+
+double timeAtSolarLongitude(double longitude, double near) {
+  double t = near;
+  for (int iteration = 0; iteration < 20; ++iteration) {
+    const double here = solarLongitudeAt(t);
+    const double speed = (solarLongitudeAt(t + 3600.0) - here) / 3600.0;  // degrees per second
+    double behind = std::fmod(longitude - here + 540.0, 360.0) - 180.0;
+    if (!std::isfinite(behind) || !(speed > 0.0)) return t;
+    const double step = behind / speed;
+    t += step;
+    if (std::fabs(step) < 0.01) break;
+  }
+  return t;
 }
 
 std::vector<Period> selectPeriods(const Observations& observations,

@@ -34,4 +34,9 @@ std::vector<Period> selectPeriods(const Observations& observations,
 // The solar longitude (ERFA) at `seconds` from 2000-01-01 0h UTC.
 double solarLongitudeAt(double seconds);
 
+// The instant (seconds from 2000-01-01 0h UTC) nearest `near` at which the solar longitude is
+// `longitude` (degrees): Newton's steps on solarLongitudeAt, the Sun's speed taken from the
+// ephemeris itself, to well under a second.
+double timeAtSolarLongitude(double longitude, double near);
+
 }  // namespace zhr

@@ -1,3 +1,6 @@
+// r from the magnitude rows of a return with popindex's model: rows grouped by their limiting
+// magnitude (the Teff-weighted mean Lm of the periods they overlap), magnitudes -6 to 7, counts
+// in halves allowed; fewer than 30 meteors give no r.
 #include "zhr/rates/population_fit.hpp"
 
 #include <algorithm>

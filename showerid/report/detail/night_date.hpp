@@ -15,4 +15,11 @@ std::int32_t daysInMonth(std::int32_t month);
 bool checkNightDate(std::int32_t year, std::int32_t month, std::int32_t firstDay,
                     std::int32_t secondDay);
 
+// The date of a night in the calendar of the companion programs: year 1901..2099 (where the day
+// count of calendar.hpp is exact), a day that exists in that month (29 February only in leap
+// years), and the second day the day after it.  showerchart's evening date and radiantmap's solar
+// longitude are given for such nights, while showerid keeps its "Chybne datum" by its own rule.
+bool checkCalendarNightDate(std::int32_t year, std::int32_t month, std::int32_t firstDay,
+                            std::int32_t secondDay);
+
 }  // namespace showerid

@@ -1,0 +1,198 @@
+#include "radiantmap/statistics/map_scores.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "common/platform/parallel_for.hpp"
+
+namespace radiantmap {
+
+using platform::parallelFor;
+
+namespace {
+
+constexpr std::size_t scoreChunk = 512;  // cells per work item when scoring
+// A leave-one-out sum of squares this small beside the whole one is rounding: all maps but j
+// agree, and s_j is 0.
+constexpr double vanishingSpread = 1e-9;
+
+std::int64_t chunksOf(std::size_t cells) {
+  return static_cast<std::int64_t>((cells + scoreChunk - 1) / scoreChunk);
+}
+
+}  // namespace
+
+double scoreAgainstOthers(std::span<const double> a, double floor, std::span<double> z) {
+  const auto n = static_cast<double>(a.size());
+  const double k = n - 1.0;
+  double total = 0.0;
+  for (const double value : a) total += value;
+  const double mean = total / n;
+  double squares = 0.0;
+  for (const double value : a) squares += (value - mean) * (value - mean);
+  const bool scored = mean >= floor;
+  for (std::size_t j = 0; j < a.size(); ++j) {
+    z[j] = 0.0;
+    if (!scored) continue;
+    // The K others: their mean, and their sum of squares about it (one value taken out of a
+    // sum of squares about the mean of all).
+    const double d = a[j] - mean;
+    const double others = squares - n / k * d * d;
+    if (!(others > vanishingSpread * squares)) continue;
+    const double mu = (total - a[j]) / k;
+    z[j] = (a[j] - mu) / std::sqrt(others / k);
+  }
+  return mean;
+}
+
+MapScoring::MapScoring(const SkyGrid& grid, const MapSettings& settings)
+    : grid_(grid),
+      settings_(settings),
+      neighbourhoods_(cellNeighbourhoods(grid, settings.peakRadius, std::max(1u, settings.threads))),
+      cellCount_(static_cast<std::size_t>(grid.cellCount())),
+      mapCount_(static_cast<std::size_t>(settings.nullMaps) + 1) {}
+
+// The sums cell by cell, so that the K + 1 values of a cell stand together: the disc sums then
+// add whole rows, and each cell's scores read one row.
+void MapScoring::takeCellByCell(const MapSums& sums) {
+  byCell_.resize(cellCount_ * mapCount_);
+  parallelFor(chunksOf(cellCount_), settings_.threads, [&](std::int64_t chunk, unsigned) {
+    const std::size_t from = static_cast<std::size_t>(chunk) * scoreChunk;
+    const std::size_t to = std::min(cellCount_, from + scoreChunk);
+    for (std::size_t j = 0; j < mapCount_; ++j) {
+      const double* map = sums.cells.data() + j * cellCount_;
+      for (std::size_t p = from; p < to; ++p) byCell_[p * mapCount_ + j] = map[p];
+    }
+  });
+}
+
+// The observed map's excess over the mean null map, max(0, M_0 - mean M_j), for the peaks'
+// positions.
+std::vector<double> MapScoring::observedExcess() const {
+  const std::size_t K = mapCount_ - 1;
+  std::vector<double> excess(cellCount_);
+  for (std::size_t p = 0; p < cellCount_; ++p) {
+    const double* row = byCell_.data() + p * mapCount_;
+    double replicates = 0.0;
+    for (std::size_t j = 1; j <= K; ++j) replicates += row[j];
+    excess[p] = std::max(0.0, row[0] - replicates / static_cast<double>(K));
+  }
+  return excess;
+}
+
+// A_j(P), the sum of M_j over the cells within peak-radius of P, for every map at once; every
+// map scored against the K others; the replicates' maxima over each chunk of cells.
+void MapScoring::scoreCells(CellScores& scores) const {
+  const std::size_t K = mapCount_ - 1;
+  const std::int64_t chunks = chunksOf(cellCount_);
+  scores.z.assign(cellCount_, 0.0);
+  scores.excess.assign(cellCount_, 0.0);
+  scores.background.assign(cellCount_, 0.0);
+  scores.chunkMaxima.assign(static_cast<std::size_t>(chunks) * K,
+                            -std::numeric_limits<double>::infinity());
+  parallelFor(chunks, settings_.threads, [&](std::int64_t chunk, unsigned) {
+    double* maxima = scores.chunkMaxima.data() + static_cast<std::size_t>(chunk) * K;
+    const std::size_t from = static_cast<std::size_t>(chunk) * scoreChunk;
+    const std::size_t to = std::min(cellCount_, from + scoreChunk);
+    std::vector<double> a(mapCount_), z(mapCount_);
+    for (std::size_t p = from; p < to; ++p) {
+      std::fill(a.begin(), a.end(), 0.0);
+      for (const std::int32_t q : neighbourhoods_.of(static_cast<std::int32_t>(p))) {
+        const double* row = byCell_.data() + static_cast<std::size_t>(q) * mapCount_;
+        for (std::size_t j = 0; j < mapCount_; ++j) a[j] += row[j];
+      }
+      scoreAgainstOthers(a, backgroundFloor, z);
+      const double observedMean = std::accumulate(a.begin() + 1, a.end(), 0.0) /
+                                  static_cast<double>(K);
+      scores.excess[p] = a[0] - observedMean;
+      scores.background[p] = observedMean;
+      scores.z[p] = z[0];
+      for (std::size_t j = 1; j <= K; ++j) maxima[j - 1] = std::max(maxima[j - 1], z[j]);
+    }
+  });
+}
+
+// The cells whose z is the largest within peak-radius (cheap), then within twice that; of two
+// equal neighbours the lower cell number stands.  Each one's position is the direction of the
+// observed excess summed over its peak radius.
+std::vector<PeakCandidate> MapScoring::peakCandidates(const CellScores& scores,
+                                                      const std::vector<double>& excess,
+                                                      std::int32_t velocityIndex) const {
+  const std::vector<double>& z0 = scores.z;
+  auto beats = [&](std::int32_t p, std::int32_t q) {
+    return z0[p] > z0[q] || (z0[p] == z0[q] && p < q);
+  };
+  const std::int64_t chunks = chunksOf(cellCount_);
+  std::vector<std::vector<PeakCandidate>> found(static_cast<std::size_t>(chunks));
+  parallelFor(chunks, settings_.threads, [&](std::int64_t chunk, unsigned) {
+    std::vector<std::int32_t> wide;
+    const auto from = static_cast<std::int32_t>(static_cast<std::size_t>(chunk) * scoreChunk);
+    const auto to = static_cast<std::int32_t>(
+        std::min(cellCount_, static_cast<std::size_t>(from) + scoreChunk));
+    for (std::int32_t p = from; p < to; ++p) {
+      if (!(z0[p] > 0.0)) continue;
+      bool largest = true;
+      for (const std::int32_t q : neighbourhoods_.of(p))
+        if (q != p && !beats(p, q)) {
+          largest = false;
+          break;
+        }
+      if (!largest) continue;
+      wide.clear();
+      grid_.appendCellsWithin(grid_.centre(p), 2.0 * settings_.peakRadius, wide);
+      for (const std::int32_t q : wide)
+        if (q != p && !beats(p, q)) {
+          largest = false;
+          break;
+        }
+      if (!largest) continue;
+
+      PeakCandidate candidate;
+      candidate.velocityIndex = velocityIndex;
+      candidate.cell = p;
+      candidate.z = z0[p];
+      candidate.excess = scores.excess[p];
+      candidate.background = scores.background[p];
+      sphere::Vector3 sum{0.0, 0.0, 0.0};
+      for (const std::int32_t q : neighbourhoods_.of(p))
+        for (int k = 0; k < 3; ++k) sum[k] += excess[q] * grid_.centre(q)[k];
+      const double length = std::sqrt(sphere::dot(sum, sum));
+      if (length > 0.0) {
+        for (double& component : sum) component /= length;
+        candidate.position = sum;
+      } else {
+        candidate.position = grid_.centre(p);
+      }
+      found[static_cast<std::size_t>(chunk)].push_back(candidate);
+    }
+  });
+  std::vector<PeakCandidate> candidates;
+  for (const std::vector<PeakCandidate>& part : found)
+    candidates.insert(candidates.end(), part.begin(), part.end());
+  return candidates;
+}
+
+VelocityResult MapScoring::score(const MapSums& sums, std::int32_t velocityIndex,
+                                 std::vector<float>& largestZ) {
+  takeCellByCell(sums);
+  const std::vector<double> excess = observedExcess();
+  CellScores scores;
+  scoreCells(scores);
+
+  const std::size_t K = mapCount_ - 1;
+  VelocityResult result;
+  result.replicateMaxima.assign(K, -std::numeric_limits<double>::infinity());
+  for (std::size_t chunk = 0; chunk < scores.chunkMaxima.size() / std::max<std::size_t>(K, 1);
+       ++chunk)
+    for (std::size_t j = 0; j < K; ++j)
+      result.replicateMaxima[j] =
+          std::max(result.replicateMaxima[j], scores.chunkMaxima[chunk * K + j]);
+  for (std::size_t p = 0; p < cellCount_; ++p)
+    largestZ[p] = std::max(largestZ[p], static_cast<float>(scores.z[p]));
+  result.candidates = peakCandidates(scores, excess, velocityIndex);
+  return result;
+}
+
+}  // namespace radiantmap

@@ -1,0 +1,40 @@
+// The vote of every meteor in the K + 1 maps of one velocity: its weights over the cells,
+// divided by their sum, added into the observed map (the trail as plotted) and into each null
+// map (the trail turned by that map's angle), meteor by meteor in report order.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "radiantmap/grid/meteor_cells.hpp"
+#include "radiantmap/grid/sky_grid.hpp"
+#include "radiantmap/input/mapped_report.hpp"
+#include "radiantmap/statistics/map_settings.hpp"
+
+namespace radiantmap {
+
+// The K + 1 maps M_j(P) of one radiant map at one velocity: map 0 observed, 1 to K the
+// replicates; and which of its meteors added to the observed map.
+struct MapSums {
+  std::int32_t cellCount = 0;
+  std::vector<double> cells;   // (K + 1) * cellCount, map by map
+  std::vector<char> mapped;    // per meteor of the report: it added to the observed map
+  void clear();
+  // Adds `other` (of the same size) map by map and cell by cell; `mapped` becomes their union.
+  void add(const MapSums& other);
+};
+
+// A fresh set of sums for `grid` and the K of `settings`.
+MapSums newMapSums(const SkyGrid& grid, const MapSettings& settings, std::size_t meteorCount);
+
+// Adds the votes of the meteors [first, end) of `meteors` at velocity `velocityIndex` to
+// `sums`, in meteor order.  `shifts[i - first]` is the drift's move of meteor i's radiants
+// (degrees of right ascension and declination); empty for none.
+void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
+                    std::span<const MappedMeteor> meteors, std::int32_t first, std::int32_t end,
+                    std::int32_t velocityIndex, std::span<const std::pair<double, double>> shifts,
+                    MapSums& sums);
+
+}  // namespace radiantmap
