@@ -32,6 +32,9 @@ CATALOGUES = {
 DEMO_FILES = {
     "report.txt": "examples/report.txt",
     "magnitudes.txt": "examples/magnitudes.txt",
+    "rate.csv": "examples/imo-excerpt/rate.csv",
+    "session.csv": "examples/imo-excerpt/session.csv",
+    "magnitude.csv": "examples/imo-excerpt/magnitude.csv",
 }
 # Constants of the programs that the page's forms check against, from the one place each
 # program has them: (program, name in the page, source file, C++ name).

@@ -159,10 +159,10 @@ test('one choice and one form per program, magdist\'s limits as magdist has them
     programs: window.meteorTools.programs,
     names: document.getElementById('program-names').textContent,
   }));
-  assert.deepStrictEqual(shown.choices, ['showerid', 'magdist', 'showerchart', 'popindex']);
+  assert.deepStrictEqual(shown.choices, ['showerid', 'magdist', 'showerchart', 'popindex', 'zhr', 'radiantmap']);
   assert.deepStrictEqual(shown.forms, shown.choices);
   assert.deepStrictEqual(shown.programs, shown.choices);
-  assert.strictEqual(shown.names, 'showerid, magdist, showerchart and popindex');
+  assert.strictEqual(shown.names, 'showerid, magdist, showerchart, popindex, zhr and radiantmap');
   const header = fs.readFileSync(path.join(repo, 'magdist/column_settings.hpp'), 'utf8');
   const limit = (name) => header.match(new RegExp(name + ' = (\\d+);'))[1];
   assert.strictEqual(await page.$eval('#magdist-shower-column', (f) => f.max), limit('lastShowerColumn'));
@@ -380,7 +380,7 @@ test('the clear button empties the folder', async () => {
   assert.deepStrictEqual(await folderNames(), []);
   assert.strictEqual(await page.$eval('#folder-empty', (p) => p.hidden), false);
   await page.click('#demo-files');
-  assert.deepStrictEqual(await folderNames(), ['magnitudes.txt', 'report.txt']);
+  assert.deepStrictEqual(await folderNames(), ['magnitude.csv', 'magnitudes.txt', 'rate.csv', 'report.txt', 'session.csv']);
 });
 
 test('names with "\\" or a leading "/" are refused as they are typed, and the next run works', async () => {
@@ -610,4 +610,94 @@ test('run() hands over the console line by line as the program prints it', async
   assert.ok(lines.length > 5);
   assert.deepStrictEqual(seen.pieces.map(([stream, text, ended]) => [stream, text, ended]),
     lines.map((line) => ['stdout', line, false]));
+});
+
+// What run() gives for the same command line over the page's demo files and compact catalogue.
+async function directRun(program, args) {
+  const inputs = { 'roje.tab': example('roje.tab'), 'roje.kor': example('roje.kor'), 'report.txt': example('report.txt') };
+  for (const name of ['rate.csv', 'session.csv', 'magnitude.csv']) inputs[name] = example('imo-excerpt/' + name);
+  return driver.runInPage(page, program, args, inputs, '');
+}
+
+test('zhr from its form: the IMO files chosen together, showers, bins, r; console, CSV and charts in place', async () => {
+  await page.click('#clear-folder');
+  await page.click('#demo-files');
+  await choose('#catalogue', 'compact');
+  await choose('#program', 'zhr');
+  assert.deepStrictEqual(await page.$eval('#zhr-files', (s) => [...s.selectedOptions].map((o) => o.value)),
+    ['magnitude.csv', 'rate.csv', 'session.csv']);
+  await setField('#zhr-showers', 'PER, SDA');
+  await setField('#zhr-bin', '0.25');
+  await setField('#zhr-r', 'SDA=2.5');
+  await setField('#zhr-min-lm', '5.0');
+  const args = ['--shower', 'PER', '--shower', 'SDA', '--bin', '0.25', '--r', 'SDA=2.5', '--min-lm', '5.0',
+    '--csv', 'zhr.csv', '--svg', 'zhr-charts', 'magnitude.csv', 'rate.csv', 'session.csv'];
+  assert.strictEqual(await page.$eval('#command-line', (c) => c.textContent), 'zhr ' + args.join(' '));
+  assert.strictEqual(await runAndWait(), 'zhr ended with exit status 0.');
+  const direct = await directRun('zhr', args);
+  assert.strictEqual(direct.status, 0, direct.stderr);
+  assert.strictEqual(await consoleText('#console-output'), direct.stdout);
+  const files = await writtenFiles();
+  const written = Object.keys(direct.files).filter((name) => name === 'zhr.csv' || name.startsWith('zhr-charts/'));
+  assert.deepStrictEqual(files.map((f) => f.path).sort(), written.sort());
+  assert.strictEqual(files.find((f) => f.path === 'zhr.csv').text, direct.files['zhr.csv'].toString('utf8'));
+  const charts = files.filter((f) => f.path.endsWith('.svg'));
+  assert.ok(charts.length >= 2 && charts.every((f) => f.image), files.map((f) => f.path).join(' '));
+  const chart = charts[0].path;
+  assert.ok(Buffer.compare(await downloaded(chart, path.basename(chart)), direct.files[chart]) === 0, chart);
+  const sizes = await page.$$eval('.written-file img', (images) => images.map((i) => i.complete && i.naturalWidth));
+  assert.ok(sizes.every((w) => w > 100), sizes.join(' '));
+});
+
+test('radiantmap from its form: reports, velocities, null maps, seed, alpha, nside; the maps and their index in place', async () => {
+  await choose('#program', 'radiantmap');
+  assert.deepStrictEqual(await page.$eval('#radiantmap-reports', (s) => [...s.selectedOptions].map((o) => o.value)), ['report.txt']);
+  await setField('#radiantmap-velocities', '30,60');
+  await setField('#radiantmap-null-maps', '19');
+  await setField('#radiantmap-seed', '7');
+  await setField('#radiantmap-alpha', '0.1');
+  await choose('#radiantmap-nside', '32');
+  const args = ['-o', 'radiants', '--velocities', '30,60', '--null-maps', '19', '--seed', '7', '--alpha', '0.1',
+    '--nside', '32', 'report.txt'];
+  assert.strictEqual(await page.$eval('#command-line', (c) => c.textContent), 'radiantmap ' + args.join(' '));
+  assert.strictEqual(await runAndWait(), 'radiantmap ended with exit status 0.');
+  const direct = await directRun('radiantmap', args);
+  assert.strictEqual(direct.status, 0, direct.stderr);
+  assert.strictEqual(await consoleText('#console-output'), direct.stdout);
+  const files = await writtenFiles();
+  const written = Object.keys(direct.files).filter((name) => name.startsWith('radiants/'));
+  assert.deepStrictEqual(files.map((f) => f.path).sort(), written.sort());
+  assert.ok(files.some((f) => f.path === 'radiants/radiants.csv' && f.text === direct.files['radiants/radiants.csv'].toString('utf8')));
+  const maps = files.filter((f) => f.path.endsWith('.svg'));
+  assert.ok(maps.length >= 4 && maps.every((f) => f.image), files.map((f) => f.path).join(' '));
+  // The index in place: its maps drawn, its link to radiants.csv giving the file.
+  const box = '.written-file[data-path="radiants/index.html"]';
+  const frame = await (await page.$(box + ' iframe')).contentFrame();
+  await frame.waitForSelector('img.chart[src^="blob:"]');
+  await frame.waitForFunction(() => [...document.images].filter((i) => i.src).every((i) => i.complete && i.naturalWidth > 100));
+  const csv = await arrived('radiants.csv', () => frame.click('a[href]'));
+  assert.ok(Buffer.compare(csv, direct.files['radiants/radiants.csv']) === 0);
+});
+
+// The demo report's nights again and again, for a run of radiantmap that takes some seconds.
+test('radiantmap shows its progress as it goes, and Stop ends it', async () => {
+  await dropFiles({ 'report-long.txt': reportOfManyNights(60) });
+  await choose('#program', 'radiantmap');
+  await page.$eval('#radiantmap-reports', (select) => {
+    for (const option of select.options) option.selected = option.value === 'report-long.txt';
+    select.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  for (const field of ['velocities', 'null-maps', 'seed', 'alpha']) await setField('#radiantmap-' + field, '');
+  await choose('#radiantmap-nside', '');
+  await setField('#radiantmap-out', 'radiants-long');
+  const runs = await page.$eval('#result-section', (s) => Number(s.dataset.runs || 0));
+  await page.click('#run');
+  await page.waitForFunction(() => /maps done\n/.test(document.getElementById('console-errors').textContent), { timeout: 120000 });
+  assert.strictEqual(await page.$eval('#run-status', (s) => s.textContent), 'Running radiantmap\u2026');
+  assert.match(await consoleText('#console-errors'), /^night-001 at \d+ km\/s: \d+ of \d+ meteors, \d+ of \d+ maps done\n/);
+  await page.click('#stop');
+  await page.waitForFunction((runs) => Number(document.getElementById('result-section').dataset.runs || 0) > runs, {}, runs);
+  assert.match(await page.$eval('#run-status', (s) => s.textContent), /^Stopped: radiantmap was ended/);
+  assert.ok(!(await folderNames()).includes('radiants-long/'));
+  await removeFromFolder((name) => name === 'report-long.txt');
 });

@@ -193,6 +193,9 @@
       element.multiple = field.kind === 'inputs';
       if (element.multiple) element.size = 4;
       element.addEventListener('change', () => { element.dataset.picked = 'yes'; });
+    } else if (field.kind === 'choice') {
+      element = document.createElement('select');
+      element.append(...field.choices.map(([value, label]) => new Option(label, value)));
     } else {
       element = document.createElement('input');
       element.type = field.kind === 'integer' ? 'number' : 'text';
