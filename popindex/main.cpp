@@ -97,10 +97,7 @@ int run(const Options& options) {
     return fileFault(meteor_cli::cannotWrite(writeFault));
   }
 
-  std::cout << popindex::consoleReport(sections);
-  std::cout.flush();
-  if (!std::cout) return fileFault("standard output: cannot be written");
-  return 0;
+  return meteor_cli::writeConsole(programName, popindex::consoleReport(sections));
 }
 
 }  // namespace

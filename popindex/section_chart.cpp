@@ -10,6 +10,7 @@
 #include "common/output/escape.hpp"
 #include "common/output/palette.hpp"
 #include "common/output/svg_number.hpp"
+#include "common/output/chart_svg.hpp"
 #include "common/output/decimal_text.hpp"
 #include "popindex/model/magnitude_model.hpp"
 
@@ -116,33 +117,7 @@ Axes chooseAxes(const SectionEstimates& section, const std::vector<DrawnShower>&
 // Blanks in title lines and the legend are kept as written.
 void appendText(std::string& out, double x, double y, std::string_view attributes,
                 std::string_view text) {
-  out += "<text xml:space=\"preserve\"";
-  appendNumberAttribute(out, "x", x);
-  appendNumberAttribute(out, "y", y);
-  if (!attributes.empty()) {
-    out += ' ';
-    out += attributes;
-  }
-  out += '>';
-  appendXmlEscaped(out, text);
-  out += "</text>\n";
-}
-
-void appendLine(std::string& out, double x1, double y1, double x2, double y2,
-                std::string_view colour, std::string_view extra = {}) {
-  out += "<line";
-  appendNumberAttribute(out, "x1", x1);
-  appendNumberAttribute(out, "y1", y1);
-  appendNumberAttribute(out, "x2", x2);
-  appendNumberAttribute(out, "y2", y2);
-  out += " stroke=\"";
-  out += colour;
-  out += '"';
-  if (!extra.empty()) {
-    out += ' ';
-    out += extra;
-  }
-  out += "/>\n";
+  meteor_output::appendChartText(out, x, y, attributes, text, true);
 }
 
 // Magnitudes are written with a true minus sign.
@@ -178,12 +153,12 @@ void appendCountAxis(std::string& out, const Axes& axes) {
   const bool labelsSteps = axes.highestCount / axes.lowestCount < 1000.0 * 0.9999;
   for (double decade = axes.lowestCount; decade <= axes.highestCount * 1.0001; decade *= 10.0) {
     const double y = axes.countY(decade);
-    appendLine(out, plotLeft, y, plotRight, y, gridColour);
+    meteor_output::appendChartLine(out, plotLeft, y, plotRight, y, gridColour);
     appendText(out, plotLeft - 8, y + 4, "font-size=\"12\" text-anchor=\"end\"", countLabel(decade));
     if (decade >= axes.highestCount * 0.9999) break;
     for (int step = 2; step <= 9; ++step) {
       const double minorY = axes.countY(decade * step);
-      appendLine(out, plotLeft - 4, minorY, plotLeft, minorY, softInkColour);
+      meteor_output::appendChartLine(out, plotLeft - 4, minorY, plotLeft, minorY, softInkColour);
       // On a short axis 2 and 5 are labelled too, so that counts can be read off.
       if (labelsSteps && (step == 2 || step == 5)) {
         appendText(out, plotLeft - 8, minorY + 4,
@@ -201,11 +176,11 @@ void appendCountAxis(std::string& out, const Axes& axes) {
 }
 
 void appendMagnitudeAxis(std::string& out, const Axes& axes) {
-  appendLine(out, plotLeft, plotBottom, plotRight, plotBottom, inkColour);
-  appendLine(out, plotLeft, plotTop, plotLeft, plotBottom, inkColour);
+  meteor_output::appendChartLine(out, plotLeft, plotBottom, plotRight, plotBottom, inkColour);
+  meteor_output::appendChartLine(out, plotLeft, plotTop, plotLeft, plotBottom, inkColour);
   for (int k = axes.brightest; k <= axes.faintest; ++k) {
     const double x = axes.magnitudeX(k);
-    appendLine(out, x, plotBottom, x, plotBottom + 5, inkColour);
+    meteor_output::appendChartLine(out, x, plotBottom, x, plotBottom + 5, inkColour);
     appendText(out, x, plotBottom + 20, "font-size=\"12\" text-anchor=\"middle\"", magnitudeLabel(k));
   }
   appendText(out, 0.5 * (plotLeft + plotRight), plotBottom + 42,
@@ -216,7 +191,7 @@ void appendMagnitudeAxis(std::string& out, const Axes& axes) {
 void appendLimitMark(std::string& out, const Axes& axes, double limitingMagnitude) {
   const double x = axes.magnitudeX(limitingMagnitude);
   if (x < plotLeft || x > plotRight) return;
-  appendLine(out, x, plotTop, x, plotBottom, softInkColour, "stroke-dasharray=\"5 4\"");
+  meteor_output::appendChartLine(out, x, plotTop, x, plotBottom, softInkColour, "stroke-dasharray=\"5 4\"");
   appendText(out, x - 4, plotTop + 14, "font-size=\"12\" text-anchor=\"end\" fill=\"#555555\"",
              "L " + meteor_output::fixedText(limitingMagnitude, 1));
 }
@@ -266,7 +241,7 @@ void appendModel(std::string& out, const Axes& axes, const DrawnShower& shower, 
   }
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     if (!points[i] || !points[i + 1]) continue;
-    appendLine(out, points[i]->first, points[i]->second, points[i + 1]->first,
+    meteor_output::appendChartLine(out, points[i]->first, points[i]->second, points[i + 1]->first,
                points[i + 1]->second, shower.colour, "stroke-width=\"2\"");
   }
   for (const auto& point : points) {
@@ -299,7 +274,7 @@ double appendShowerLegend(std::string& out, const std::vector<DrawnShower>& draw
     out += "\" fill-opacity=\"0.35\" stroke=\"";
     out += shower.colour;
     out += "\" stroke-width=\"1.2\"/>\n";
-    appendLine(out, plotLeft + 20, y - 4.5, plotLeft + 46, y - 4.5, shower.colour,
+    meteor_output::appendChartLine(out, plotLeft + 20, y - 4.5, plotLeft + 46, y - 4.5, shower.colour,
                "stroke-width=\"2\"");
     out += "<circle";
     appendNumberAttribute(out, "cx", plotLeft + 33);
@@ -397,19 +372,7 @@ std::string sectionChart(const SectionEstimates& section) {
   const double height = std::ceil(y + 8.0);
 
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
-  appendNumberAttribute(out, "width", chartWidth);
-  appendNumberAttribute(out, "height", height);
-  out += " viewBox=\"0 0 ";
-  appendSvgNumber(out, chartWidth);
-  out += ' ';
-  appendSvgNumber(out, height);
-  out += "\" font-family=\"";
-  out += chartFontFamily;
-  out += "\" fill=\"";
-  out += inkColour;
-  out += "\">\n";
-  out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  meteor_output::appendChartOpening(out, chartWidth, height, inkColour);
   out += body;
   out += "</svg>\n";
   return out;

@@ -25,6 +25,7 @@
 #include "common/output/decimal_text.hpp"
 #include "common/output/made_files.hpp"
 #include "common/output/replaced_file.hpp"
+#include "common/platform/console.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/free_memory.hpp"
 #include "common/platform/paths.hpp"
@@ -165,7 +166,11 @@ int run(Options& options) {
   std::unique_ptr<radiantmap::SkyGrid> grid;
   try {
     grid = std::make_unique<radiantmap::SkyGrid>(settings.nside);
-    radiantmap::computeMaps(report, *grid, settings, maps);
+    std::unique_ptr<radiantmap::ProgressLine> progress;
+    if (radiantmap::progressWanted())
+      progress = std::make_unique<radiantmap::ProgressLine>(
+          std::cerr, platform::standardErrorIsTerminal());
+    radiantmap::computeMaps(report, *grid, settings, maps, progress.get());
   } catch (const std::bad_alloc&) {
     return fileFault("not enough memory for " + std::to_string(settings.nullMaps) +
                      " null maps of nside " + std::to_string(settings.nside));

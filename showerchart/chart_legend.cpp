@@ -25,14 +25,14 @@ constexpr std::size_t labelCharacters = 80;
 constexpr std::size_t localityCharacters = 70;
 constexpr std::size_t codeCharacters = 12;
 
-// The fixed rows of the meteor counts, after the radiants.
-constexpr int outcomeRows = 4;  // sporadic, no active radiant, below horizon, faulty lines
-constexpr int symbolRows = 5;
-constexpr int noteRows = 4;
 
 class LegendWriter {
  public:
-  LegendWriter(std::string& out, skychart::PixelPoint topLeft) : out_(out), x_(topLeft.x), y_(topLeft.y) {}
+  LegendWriter(std::string& out, skychart::PixelPoint topLeft)
+      : out_(out), x_(topLeft.x), top_(topLeft.y), y_(topLeft.y) {}
+
+  // The height the rows so far have taken, pixels.
+  double used() const { return y_ - top_; }
 
   void heading(std::string_view text) {
     skychart::appendTextElement(out_, "lh", {x_, y_ + 16.0}, text);
@@ -86,7 +86,7 @@ class LegendWriter {
   }
 
   std::string& out_;
-  double x_, y_;
+  double x_, top_, y_;
 };
 
 std::string trailSwatch(int colourIndex) {
@@ -134,12 +134,12 @@ void appendChartTitle(std::string& out, const Night& night, skychart::PixelPoint
   out += '\n';
 }
 
-void appendLegend(std::string& out, const Night& night, skychart::PixelPoint topLeft) {
+double appendLegend(std::string& out, const Night& night, skychart::PixelPoint topLeft) {
   LegendWriter legend(out, topLeft);
   legend.heading("Meteors");
   std::string name;
   for (std::size_t i = 0; i < night.radiants.size(); ++i) {
-    const ChartRadiant& radiant = night.radiants[i];
+    const showerid::ChartedRadiant& radiant = night.radiants[i];
     name = "<tspan class=\"code\">";
     appendShortenedEscaped(name, radiant.code, codeCharacters);
     name += "</tspan> radius ";
@@ -174,11 +174,8 @@ void appendLegend(std::string& out, const Night& night, skychart::PixelPoint top
   legend.note(note);
   legend.note("Stars to magnitude 5 (Hipparcos) and");
   legend.note("constellation figures from d3-celestial.");
+  return legend.used();
 }
 
-double legendHeight(const Night& night) {
-  const double rows = static_cast<double>(night.radiants.size()) + outcomeRows + symbolRows;
-  return 2.0 * headingHeight + rows * rowHeight + 2.0 * sectionGap + noteRows * (rowHeight - 3.0);
-}
 
 }  // namespace showerchart

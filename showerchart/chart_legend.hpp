@@ -13,9 +13,7 @@ namespace showerchart {
 
 void appendChartTitle(std::string& out, const Night& night, skychart::PixelPoint at);
 
-void appendLegend(std::string& out, const Night& night, skychart::PixelPoint topLeft);
-
-// The height appendLegend fills, pixels.
-double legendHeight(const Night& night);
+// Appends the legend with its top left corner at `topLeft`; returns the height it took, pixels.
+double appendLegend(std::string& out, const Night& night, skychart::PixelPoint topLeft);
 
 }  // namespace showerchart

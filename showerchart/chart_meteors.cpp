@@ -110,9 +110,9 @@ void appendTrail(std::string& out, const skychart::SkyChartFrame& frame, const C
   if (stationary) {
     if (const std::optional<skychart::PixelPoint> at = skychart::toPixels(frame, meteor.begin)) {
       out += "<circle";
-      skychart::appendNumberAttribute(out, "cx", at->x);
-      skychart::appendNumberAttribute(out, "cy", at->y);
-      skychart::appendNumberAttribute(out, "r", stationaryRingRadius);
+      meteor_output::appendNumberAttribute(out, "cx", at->x);
+      meteor_output::appendNumberAttribute(out, "cy", at->y);
+      meteor_output::appendNumberAttribute(out, "r", stationaryRingRadius);
       out += "/>";
     }
     return;

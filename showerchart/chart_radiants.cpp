@@ -23,7 +23,7 @@ void appendCode(std::string& out, const skychart::SkyChartFrame& frame, skychart
   out += "</text>";
 }
 
-void appendRadiant(std::string& out, const skychart::SkyChartFrame& frame, const ChartRadiant& radiant,
+void appendRadiant(std::string& out, const skychart::SkyChartFrame& frame, const showerid::ChartedRadiant& radiant,
                    int index, std::vector<sphere::Vector3>& ring) {
   out += "<g class=\"radiant ";
   skychart::appendColourClass(out, index);
@@ -44,9 +44,9 @@ void appendRadiant(std::string& out, const skychart::SkyChartFrame& frame, const
 
   if (const std::optional<skychart::PixelPoint> marker = skychart::toPixels(frame, radiant.direction)) {
     out += "<circle";
-    skychart::appendNumberAttribute(out, "cx", marker->x);
-    skychart::appendNumberAttribute(out, "cy", marker->y);
-    skychart::appendNumberAttribute(out, "r", radiantMarkerRadius);
+    meteor_output::appendNumberAttribute(out, "cx", marker->x);
+    meteor_output::appendNumberAttribute(out, "cy", marker->y);
+    meteor_output::appendNumberAttribute(out, "r", radiantMarkerRadius);
     out += "/>";
     appendCode(out, frame, *marker, radiant.code);
   }

@@ -47,24 +47,11 @@ void ChartWalk::blockOpened(const showerid::BlockHeader& header,
   listOpened_ = false;
   totals_.nights += 1;
 
-  night_.ordinal = totals_.nights;
-  decoder_.columnsToUtf8(record_io::view(header.blockLabel), night_.label);
-  night_.label = showerid::withoutEdgeBlanks(night_.label);
-  night_.eveningDate = showerid::eveningDateText(header);
-  decoder_.columnsToUtf8(record_io::view(header.localityLine), night_.locality);
-  night_.locality = showerid::withoutEdgeBlanks(night_.locality);
-  night_.position.reset();
-  if (!header.positionFault)
-    night_.position = StationPosition{header.latitudeSeconds / 3600.0,
-                                      header.longitudeSeconds / 3600.0};
-  night_.centreDec = block.latitude;
-  night_.centreRa = 0.0;
-  night_.radiants.clear();
+  fill_.blockOpened(night_, totals_.nights, header, block);
   night_.meteors.clear();
   night_.links.clear();
   night_.showerMeteors = night_.sporadicMeteors = night_.noRadiantMeteors =
       night_.belowHorizonMeteors = night_.faultyLines = 0;
-  zeroHourSiderealTime_ = block.zeroHourSiderealTime;
 
   columns_.night.clear();
   meteor_output::appendInteger(columns_.night, night_.ordinal);
@@ -78,30 +65,19 @@ void ChartWalk::meteorListOpened(const showerid::BlockValues&,
                                  const showerid::NightRadiantList& list) {
   listOpened_ = true;
   totals_.charts += 1;
-  radiantCodes_.resize(static_cast<std::size_t>(list.nightRadiantCount));
-  for (std::int32_t m = 1; m <= list.nightRadiantCount; ++m) {
-    const showerid::NightRadiant& radiant = list.radiants[m];
-    ChartRadiant chart;
-    decoder_.toUtf8(showerid::withoutEdgeBlanks(record_io::view(radiant.code)), chart.code);
-    chart.ra = radiant.position.ra;
-    chart.dec = radiant.position.dec;
-    chart.direction = radiant.direction;
-    chart.radius = showerid::associationRadius[static_cast<std::size_t>(radiant.radiusClass)];
-    chart.colour = meteor_output::showerColour(static_cast<std::size_t>(m - 1));
-    radiantCodes_[static_cast<std::size_t>(m - 1)] = chart.code;
-    night_.radiants.push_back(std::move(chart));
-  }
+  fill_.meteorListOpened(night_, list);
+  radiantCodes_.clear();
+  for (const showerid::ChartedRadiant& radiant : night_.radiants) radiantCodes_.push_back(radiant.code);
 }
 
 void ChartWalk::meteorDecided(const showerid::MeteorOutcome& outcome) {
   const showerid::MeteorObservation& o = outcome.observation;
   mark_.clear();
-  if (o.mark != ' ') decoder_.toUtf8(std::string_view(&o.mark, 1), mark_);
+  if (o.mark != ' ') fill_.decoder().toUtf8(std::string_view(&o.mark, 1), mark_);
   appendOutcomeRows(rows_, columns_, outcome, radiantCodes_.data(), mark_);
   handOver(csv_, rows_);
 
-  if (night_.meteors.empty()) firstSiderealTime_ = o.siderealTime;
-  lastSiderealTime_ = o.siderealTime;
+  fill_.meteorChecked(o.siderealTime);
 
   ChartMeteor meteor;
   meteor.number = o.meteorNumber;
@@ -165,10 +141,7 @@ void ChartWalk::finish() {
 void ChartWalk::endNight() {
   if (!nightOpen_) return;
   nightOpen_ = false;
-  // A night without checked meteors is centred on its zenith at 0h UT of the evening date.
-  night_.centreRa = night_.meteors.empty()
-                        ? skychart::middleSiderealTime(zeroHourSiderealTime_, zeroHourSiderealTime_)
-                        : skychart::middleSiderealTime(firstSiderealTime_, lastSiderealTime_);
+  fill_.nightEnded(night_);
   nights_.nightEnded(night_, listOpened_);
 }
 

@@ -59,7 +59,7 @@ class ChartWalk final : public showerid::ReportClient, public showerid::ReportFa
 
   meteor_output::ReplacedFile& csv_;
   NightListener& nights_;
-  meteor_output::TextDecoder decoder_;
+  showerid::ChartedNightFill fill_;
   std::string rows_;
   std::string mark_;
   Night night_;
@@ -67,8 +67,6 @@ class ChartWalk final : public showerid::ReportClient, public showerid::ReportFa
   std::vector<std::string> radiantCodes_;
   bool nightOpen_ = false;
   bool listOpened_ = false;
-  double firstSiderealTime_ = 0.0, lastSiderealTime_ = 0.0;
-  double zeroHourSiderealTime_ = 0.0;
   ChartTotals totals_;
 };
 

@@ -31,7 +31,7 @@ void appendTableRow(std::string& out, std::string_view colour, std::string_view 
 
 void appendMeteorTable(std::string& out, const Night& night) {
   out += "<table>\n<thead><tr><th>Outcome</th><th>Meteors</th></tr></thead>\n<tbody>\n";
-  for (const ChartRadiant& radiant : night.radiants)
+  for (const showerid::ChartedRadiant& radiant : night.radiants)
     appendTableRow(out, radiant.colour, radiant.code, radiant.meteorCount);
   appendTableRow(out, meteor_output::noShowerColour, "sporadic", night.sporadicMeteors);
   if (night.noRadiantMeteors > 0 || night.radiants.empty())

@@ -15,21 +15,8 @@ namespace showerchart {
 
 namespace {
 
-// A light chart, like the paper of an observer's plotting sheet: the sky above the horizon
-// brightest, the sky below it a shade darker, the palette's colours strong on both.
-constexpr std::string_view fixedStyle =
-    ".paper{fill:#f6f2e8}"
-    ".below{fill:#e9e4d8}"
-    ".above{fill:#fffdf7}"
-    ".edge{fill:none;stroke:#9d9686;stroke-width:1}"
-    ".horizon{fill:none;stroke:#4d4d4d;stroke-width:1.3;stroke-dasharray:7 4}"
-    ".zenith{fill:none;stroke:#6d6d6d;stroke-width:1}"
-    ".grid{fill:none;stroke:#d3cab8;stroke-width:.7}"
-    ".gl{font-size:10px;fill:#968b73}"
-    ".figure{fill:none;stroke:#b4c3d3;stroke-width:.8}"
-    ".star{fill:none;stroke:#2e3440;stroke-linecap:round}"
-    ".compass{font-size:15px;font-weight:bold;fill:#3d3d3d;text-anchor:middle;"
-    "dominant-baseline:central}"
+// The rules of the night chart's own elements, between the sky's and the texts'.
+constexpr std::string_view nightChartRules =
     ".radiant path{fill:none;stroke-width:1.3;stroke-opacity:.75}"
     ".radiant circle,.key .r{stroke:#fffdf7;stroke-width:1.5}"
     ".radiant text{font-size:13px;font-weight:bold;stroke:#fffdf7;stroke-width:3px;"
@@ -39,14 +26,7 @@ constexpr std::string_view fixedStyle =
     ".meteor path,.meteor circle,.key path,.key .s{fill:none;stroke-width:1.5;"
     "stroke-linecap:round;stroke-linejoin:round}"
     ".meteor path.x,.key path.x{stroke-width:1.4;stroke-dasharray:0 3.5}"
-    ".meteor text{font-size:10px;stroke:none;text-anchor:middle;dominant-baseline:central}"
-    ".title{font-size:20px;font-weight:bold;fill:#222}"
-    ".subtitle{font-size:13px;fill:#444}"
-    ".legend text{font-size:12px;fill:#333}"
-    ".legend .lh{font-size:14px;font-weight:bold;fill:#222}"
-    ".legend .count{text-anchor:end}"
-    ".legend .code{font-weight:bold}"
-    ".legend .note{font-size:11px;fill:#666}";
+    ".meteor text{font-size:10px;stroke:none;text-anchor:middle;dominant-baseline:central}";
 
 bool isHexColour(std::string_view colour) {
   if (colour.size() != 7 || colour[0] != '#') return false;
@@ -70,7 +50,9 @@ void appendColourRule(std::string& out, int index, std::string_view colour) {
 
 void appendStyle(std::string& out, const Night& night) {
   out += "<style>";
-  out += fixedStyle;
+  skychart::appendSkyStyle(out);
+  out += nightChartRules;
+  skychart::appendChartTextStyle(out);
   appendColourRule(out, skychart::noShowerColourIndex, meteor_output::noShowerColour);
   for (std::size_t i = 0; i < night.radiants.size(); ++i)
     appendColourRule(out, static_cast<int>(i), night.radiants[i].colour);
@@ -90,7 +72,8 @@ void appendZenithMark(std::string& out, skychart::PixelPoint centre) {
 }  // namespace
 
 void writeNightChart(const Night& night, std::string& out) {
-  const NightChartLayout layout = nightChartLayout(night);
+  std::string legend;
+  const NightChartLayout layout = nightChartLayout(night, legend);
   const skychart::SkyChartFrame& sky = layout.sky;
 
   skychart::appendSheetStart(out, layout);
@@ -113,7 +96,7 @@ void writeNightChart(const Night& night, std::string& out) {
   if (withHorizon) skychart::appendHorizonLetters(out, sky);
   appendChartTitle(out, night, layout.title);
   out += "<g class=\"legend\">\n";
-  appendLegend(out, night, layout.legend);
+  out += legend;
   out += "</g>\n</svg>\n";
 }
 

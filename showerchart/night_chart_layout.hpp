@@ -2,6 +2,8 @@
 // beside it.  The browser test and the page use it too, to know where the chart puts things.
 #pragma once
 
+#include <string>
+
 #include "common/skychart/skychart.hpp"
 #include "showerchart/night.hpp"
 
@@ -9,6 +11,10 @@ namespace showerchart {
 
 using NightChartLayout = skychart::ChartSheet;
 
+// The layout, with the legend drawn into `legend` (its SVG elements at their place).
+NightChartLayout nightChartLayout(const Night& night, std::string& legend);
+
+// The layout alone.
 NightChartLayout nightChartLayout(const Night& night);
 
 }  // namespace showerchart

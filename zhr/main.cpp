@@ -145,10 +145,7 @@ int run(const Options& options) {
   if (const std::string fault = meteor_output::writeAll(outputs, inputs); !fault.empty())
     return fileFault(meteor_cli::cannotWrite(fault));
 
-  std::cout << zhr::consoleReport(showers, observations.skips);
-  std::cout.flush();
-  if (!std::cout) return fileFault("standard output: cannot be written");
-  return 0;
+  return meteor_cli::writeConsole(programName, zhr::consoleReport(showers, observations.skips));
 }
 
 }  // namespace

@@ -69,6 +69,13 @@ std::string cannotCreateFolder(std::string_view folder, std::string_view cause) 
   return "cannot create folder " + std::string(folder) + ": " + std::string(cause);
 }
 
+int writeConsole(std::string_view program, std::string_view text) {
+  std::cout << text;
+  std::cout.flush();
+  if (!std::cout) return fileFault(program, "standard output: cannot be written");
+  return 0;
+}
+
 std::optional<std::string> makeOutputFolder(const std::string& utf8Folder) {
   const std::filesystem::path folder = platform::pathFromUtf8(utf8Folder);
   const std::string cause = platform::makeFolders(folder);

@@ -52,6 +52,10 @@ std::string cannotRead(std::string_view file, std::string_view cause);
 std::string cannotWrite(std::string_view fault);
 std::string cannotCreateFolder(std::string_view folder, std::string_view cause);
 
+// Writes `text` to the standard output and flushes it: 0, or fileFaultStatus after the line
+// "<program>: standard output: cannot be written" when it could not be written.
+int writeConsole(std::string_view program, std::string_view text);
+
 // Makes the output folder `utf8Folder` and the folders above it where they are missing.
 // Nothing when it stands; else the fault, worded by cannotCreateFolder.
 std::optional<std::string> makeOutputFolder(const std::string& utf8Folder);

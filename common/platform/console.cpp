@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #ifdef _WIN32
@@ -170,5 +171,15 @@ void holdOwnConsoleWindow() {
   static constexpr std::string_view line = "Press Enter to close this window.\n"; (void)line; }
 
 #endif
+
+bool standardErrorIsTerminal() {
+#if defined(_WIN32)
+  return _isatty(_fileno(stderr)) != 0;
+#elif defined(__EMSCRIPTEN__)
+  return false;
+#else
+  return isatty(STDERR_FILENO) == 1;
+#endif
+}
 
 }  // namespace platform

@@ -63,4 +63,9 @@ void holdOwnConsoleWindow();
 // own without a visible window, and that terminal stays open.
 bool startedInOwnWindow(unsigned long consoleProcesses, bool windowShown, bool underWine);
 
+// Whether the standard error stream is a terminal that a person watches: progress lines go
+// there only then (or when asked for), so that files, tests and pipes see nothing new.  The
+// page's console is not one: the page asks for progress lines itself.
+bool standardErrorIsTerminal();
+
 }  // namespace platform

@@ -38,8 +38,8 @@ ChartSheet chartSheet(double centreRa, double centreDec, double legendWidth, dou
 void appendSheetStart(std::string& out, const ChartSheet& sheet) {
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-  appendNumberAttribute(out, "width", sheet.width);
-  appendNumberAttribute(out, "height", sheet.height);
+  meteor_output::appendNumberAttribute(out, "width", sheet.width);
+  meteor_output::appendNumberAttribute(out, "height", sheet.height);
   out += " viewBox=\"0 0 ";
   meteor_output::appendInteger(out, static_cast<std::int32_t>(sheet.width));
   out += ' ';
@@ -51,12 +51,12 @@ void appendSheetStart(std::string& out, const ChartSheet& sheet) {
 
 void appendSkyGroupStart(std::string& out, const ChartSheet& sheet) {
   out += "<defs><clipPath id=\"sky\"><circle";
-  appendNumberAttribute(out, "cx", sheet.sky.centre.x);
-  appendNumberAttribute(out, "cy", sheet.sky.centre.y);
-  appendNumberAttribute(out, "r", sheet.sky.skyRadius);
+  meteor_output::appendNumberAttribute(out, "cx", sheet.sky.centre.x);
+  meteor_output::appendNumberAttribute(out, "cy", sheet.sky.centre.y);
+  meteor_output::appendNumberAttribute(out, "r", sheet.sky.skyRadius);
   out += "/></clipPath></defs>\n<rect class=\"paper\"";
-  appendNumberAttribute(out, "width", sheet.width);
-  appendNumberAttribute(out, "height", sheet.height);
+  meteor_output::appendNumberAttribute(out, "width", sheet.width);
+  meteor_output::appendNumberAttribute(out, "height", sheet.height);
   out += "/>\n<g clip-path=\"url(#sky)\">\n";
 }
 

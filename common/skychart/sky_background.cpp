@@ -32,9 +32,9 @@ void appendCircle(std::string& out, std::string_view className, PixelPoint centr
   out += "<circle class=\"";
   out += className;
   out += '"';
-  appendNumberAttribute(out, "cx", centre.x);
-  appendNumberAttribute(out, "cy", centre.y);
-  appendNumberAttribute(out, "r", radius);
+  meteor_output::appendNumberAttribute(out, "cx", centre.x);
+  meteor_output::appendNumberAttribute(out, "cy", centre.y);
+  meteor_output::appendNumberAttribute(out, "r", radius);
   out += "/>\n";
 }
 

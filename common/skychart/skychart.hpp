@@ -10,6 +10,7 @@
 #include "common/skychart/path_data.hpp"
 #include "common/skychart/sky_background.hpp"
 #include "common/skychart/sky_chart_frame.hpp"
+#include "common/skychart/sky_style.hpp"
 #include "common/skychart/small_circle.hpp"
 #include "common/skychart/stereographic_projection.hpp"
 #include "common/skychart/svg_writing.hpp"

@@ -5,8 +5,8 @@
 namespace skychart {
 
 void appendPosition(std::string& out, PixelPoint at) {
-  appendNumberAttribute(out, "x", at.x);
-  appendNumberAttribute(out, "y", at.y);
+  meteor_output::appendNumberAttribute(out, "x", at.x);
+  meteor_output::appendNumberAttribute(out, "y", at.y);
 }
 
 void appendTextElement(std::string& out, std::string_view className, PixelPoint at,

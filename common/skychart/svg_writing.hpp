@@ -9,7 +9,6 @@
 
 namespace skychart {
 
-using meteor_output::appendNumberAttribute;  // ` name="12.5"`
 
 // ` x="..." y="..."`
 void appendPosition(std::string& out, PixelPoint at);

@@ -10,6 +10,7 @@
 // kept in the order of their position angles, so those of a map are one or two runs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,10 @@ struct MeteorCells {
 struct CellScratch {
   MeteorCells unsorted;
   std::vector<std::int32_t> bins;
+  std::array<std::vector<double>, 3> moved;  // the cells' radiants moved by the drift
+  std::vector<std::int32_t> reached;         // the cells the attraction can bring within reach
+  std::array<std::vector<double>, 3> reachedRadiants;  // and their radiants
+  std::vector<double> along, across, up, limitCosine;  // of P' in the trail's frame
 };
 
 // Fills `out` for `meteor` at velocity v (km/s).  `shiftRa`, `shiftDec` are drift * (L_i - L0),
@@ -61,13 +66,28 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
                      const WeightSettings& settings, double shiftRa, double shiftDec,
                      MeteorCells& out, CellScratch& scratch);
 
+// The cells of `MeteorCells` whose position angles lie near the way back along the trail
+// turned by some angle: [runs[0][0], runs[0][1]) and [runs[1][0], runs[1][1]).
+struct CellWindow {
+  std::int32_t runs[2][2] = {{0, 0}, {0, 0}};
+  std::int32_t size() const { return runs[0][1] - runs[0][0] + runs[1][1] - runs[1][0]; }
+};
+
+CellWindow cellWindow(const MeteorCells& cells, double turnDegrees,
+                      const WeightSettings& settings);
+
+// The meteor's weights for the trail turned by `turnDegrees`, not yet divided by their sum, for
+// the cells of `window` in its order (0 for a cell that does not weigh): written to `weights`
+// (window.size() of them); returns their sum.
+double windowWeights(const MeteorCells& cells, const CellWindow& window, double turnDegrees,
+                     const WeightSettings& settings, double* weights);
+
 struct CellWeight {
   std::int32_t cell = 0;
   double weight = 0.0;
 };
 
-// The meteor's weights for the trail turned by `turnDegrees`, not yet divided by their sum:
-// appended to `out` in the order of the cells in `cells`; returns their sum.
+// The same for the cells that weigh, appended to `out` in the window's order.
 double appendCellWeights(const MeteorCells& cells, double turnDegrees,
                          const WeightSettings& settings, std::vector<CellWeight>& out);
 

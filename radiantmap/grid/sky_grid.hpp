@@ -3,6 +3,7 @@
 // catalogue gives radiants).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -25,6 +26,8 @@ class SkyGrid {
 
   // The unit vector of a cell's centre (common/sphere's components).
   const sphere::Vector3& centre(std::int32_t cell) const { return centres_[cell]; }
+  // The components of every cell's centre, cell by cell: axis 0, 1 or 2 of centre().
+  const double* axis(int component) const { return axes_[component].data(); }
   double ra(std::int32_t cell) const { return ra_[cell]; }    // degrees, 0 to 360
   double dec(std::int32_t cell) const { return dec_[cell]; }  // degrees
 
@@ -44,6 +47,7 @@ class SkyGrid {
   std::int32_t nside_;
   std::unique_ptr<Base> base_;
   std::vector<sphere::Vector3> centres_;
+  std::array<std::vector<double>, 3> axes_;
   std::vector<double> ra_, dec_;
 };
 

@@ -32,35 +32,17 @@ void MapWalk::blockOpened(const showerid::BlockHeader& header,
   endNight();
   nightOpen_ = true;
   MappedNight night;
-  night.ordinal = static_cast<std::int32_t>(report_.nights.size()) + 1;
-  decoder_.columnsToUtf8(record_io::view(header.blockLabel), night.label);
-  night.label = std::string(showerid::withoutEdgeBlanks(night.label));
-  night.eveningDate = showerid::eveningDateText(header);
-  decoder_.columnsToUtf8(record_io::view(header.localityLine), night.locality);
-  night.locality = std::string(showerid::withoutEdgeBlanks(night.locality));
-  if (!header.positionFault) night.latitude = header.latitudeSeconds / 3600.0;
-  night.centreDec = block.latitude;
+  fill_.blockOpened(night, static_cast<std::int32_t>(report_.nights.size()) + 1, header, block);
   night.firstMeteor = night.endMeteor = static_cast<std::int32_t>(report_.meteors.size());
   report_.nights.push_back(std::move(night));
 
   dateValid_ = !header.calendarDateFault;
   eveningDaysSince2000_ = block.daysSince2000;
-  zeroHourSiderealTime_ = block.zeroHourSiderealTime;
 }
 
 void MapWalk::meteorListOpened(const showerid::BlockValues&,
                                const showerid::NightRadiantList& list) {
-  MappedNight& night = report_.nights.back();
-  night.radiants.clear();
-  for (std::int32_t m = 1; m <= list.nightRadiantCount; ++m) {
-    const showerid::NightRadiant& radiant = list.radiants[m];
-    NightRadiantMark mark;
-    decoder_.toUtf8(showerid::withoutEdgeBlanks(record_io::view(radiant.code)), mark.code);
-    mark.ra = radiant.position.ra;
-    mark.dec = radiant.position.dec;
-    mark.direction = radiant.direction;
-    night.radiants.push_back(std::move(mark));
-  }
+  fill_.meteorListOpened(report_.nights.back(), list);
 }
 
 // Every checked meteor counts; those above the horizon with a trail are mapped, in nights
@@ -68,8 +50,7 @@ void MapWalk::meteorListOpened(const showerid::BlockValues&,
 void MapWalk::meteorDecided(const showerid::MeteorOutcome& outcome) {
   MappedNight& night = report_.nights.back();
   const showerid::MeteorObservation& o = outcome.observation;
-  if (night.checkedMeteors == 0) firstSiderealTime_ = o.siderealTime;
-  lastSiderealTime_ = o.siderealTime;
+  fill_.meteorChecked(o.siderealTime);
   night.checkedMeteors += 1;
 
   const showerid::MeteorDirections directions = showerid::meteorDirections(o);
@@ -98,10 +79,7 @@ void MapWalk::finish() { endNight(); }
 void MapWalk::endNight() {
   if (!nightOpen_) return;
   nightOpen_ = false;
-  MappedNight& night = report_.nights.back();
-  night.centreRa = night.checkedMeteors == 0
-                       ? skychart::middleSiderealTime(zeroHourSiderealTime_, zeroHourSiderealTime_)
-                       : skychart::middleSiderealTime(firstSiderealTime_, lastSiderealTime_);
+  fill_.nightEnded(report_.nights.back());
 }
 
 }  // namespace radiantmap

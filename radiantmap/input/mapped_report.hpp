@@ -25,20 +25,8 @@ struct MappedMeteor {
   showerid::TrailGeometry trail;     // ends, zenith, midpoint, pole, zM, length
 };
 
-struct NightRadiantMark {
-  std::string code;                  // UTF-8, trimmed
-  double ra = 0.0, dec = 0.0;        // degrees, the radiant of the night
-  sphere::Vector3 direction{};
-};
-
-struct MappedNight {
-  std::int32_t ordinal = 0;          // from 1 over all reports
-  std::string label;                 // the block label, UTF-8, trimmed
-  std::string eveningDate;           // YYYY-MM-DD, empty when the date is faulty
-  std::string locality;
-  std::optional<double> latitude;    // degrees, none without a valid position
-  double centreRa = 0.0, centreDec = 0.0;  // the zenith at the middle of the night's meteors
-  std::vector<NightRadiantMark> radiants;
+// A night as showerid's library holds it for the charts, and its meteors among the report's.
+struct MappedNight : showerid::ChartedNight {
   std::int32_t firstMeteor = 0, endMeteor = 0;  // its meteors in MappedReport::meteors
   std::int32_t checkedMeteors = 0;   // meteor lines that passed the checks
   std::int32_t faultyLines = 0;
@@ -71,12 +59,10 @@ class MapWalk final : public showerid::ReportClient, public showerid::ReportFaul
   void endNight();
 
   MappedReport& report_;
-  meteor_output::TextDecoder decoder_;
+  showerid::ChartedNightFill fill_;
   bool nightOpen_ = false;
   bool dateValid_ = false;
   std::int32_t eveningDaysSince2000_ = 0;  // the evening date, days from 2000 January 1
-  double zeroHourSiderealTime_ = 0.0;
-  double firstSiderealTime_ = 0.0, lastSiderealTime_ = 0.0;
 };
 
 // The solar longitude of a meteor seen `timeSeconds` after 0h UT, the time as the report writes

@@ -18,7 +18,7 @@ namespace {
 using meteor_output::appendFixed;
 using meteor_output::appendInteger;
 using meteor_output::appendXmlEscaped;
-using skychart::appendNumberAttribute;
+using meteor_output::appendNumberAttribute;
 using skychart::appendTextElement;
 using skychart::PixelPoint;
 
@@ -28,28 +28,13 @@ constexpr std::size_t peaksShown = 24;   // in the legend; radiants.csv lists th
 constexpr std::string_view degreeSign = "\xC2\xB0";
 constexpr std::string_view minusSign = "\xE2\x88\x92";
 
-constexpr std::string_view fixedStyle =
-    ".paper{fill:#f6f2e8}"
-    ".below{fill:#e9e4d8}"
-    ".above{fill:#fffdf7}"
-    ".edge{fill:none;stroke:#9d9686;stroke-width:1}"
-    ".horizon{fill:none;stroke:#4d4d4d;stroke-width:1.3;stroke-dasharray:7 4}"
-    ".grid{fill:none;stroke:#b9ae98;stroke-width:.7}"
-    ".gl{font-size:10px;fill:#7d735e}"
-    ".figure{fill:none;stroke:#8fa3b8;stroke-width:.8}"
-    ".star{fill:none;stroke:#2e3440;stroke-linecap:round}"
-    ".compass{font-size:15px;font-weight:bold;fill:#3d3d3d;text-anchor:middle;"
-    "dominant-baseline:central}"
+// The rules of the map's own elements, between the sky's and the texts'.
+constexpr std::string_view mapRules =
     ".radiant circle{fill:none;stroke:#D55E00;stroke-width:2}"
     ".radiant text{font-size:12px;font-weight:bold;fill:#D55E00}"
     ".peak circle{fill:none;stroke:#000;stroke-width:2.2}"
     ".peak text{font-size:14px;font-weight:bold;fill:#000}"
-    ".halo{stroke:#fffdf7;stroke-width:3px;stroke-linejoin:round;paint-order:stroke}"
-    ".title{font-size:20px;font-weight:bold;fill:#222}"
-    ".subtitle{font-size:13px;fill:#444}"
-    ".legend text{font-size:12px;fill:#333}"
-    ".legend .lh{font-size:14px;font-weight:bold;fill:#222}"
-    ".legend .note{font-size:11px;fill:#666}";
+    ".halo{stroke:#fffdf7;stroke-width:3px;stroke-linejoin:round;paint-order:stroke}";
 
 // `text` escaped, at most `maxCharacters` characters (never cut inside a UTF-8 sequence).
 void appendShortened(std::string& out, std::string_view text, std::size_t maxCharacters) {
@@ -126,9 +111,9 @@ void appendCells(std::string& out, const RadiantMap& map, const SkyGrid& grid,
 
 void appendCircleAt(std::string& out, PixelPoint at, double radius) {
   out += "<circle";
-  appendNumberAttribute(out, "cx", at.x);
-  appendNumberAttribute(out, "cy", at.y);
-  appendNumberAttribute(out, "r", radius);
+  meteor_output::appendNumberAttribute(out, "cx", at.x);
+  meteor_output::appendNumberAttribute(out, "cy", at.y);
+  meteor_output::appendNumberAttribute(out, "r", radius);
   out += "/>";
 }
 
@@ -138,7 +123,7 @@ void appendCatalogueRadiants(std::string& out, const RadiantMap& map, const Mapp
                              const skychart::SkyChartFrame& frame) {
   std::set<std::string> labelled;
   for (const std::int32_t n : map.nights)
-    for (const NightRadiantMark& radiant : report.nights[static_cast<std::size_t>(n)].radiants) {
+    for (const showerid::ChartedRadiant& radiant : report.nights[static_cast<std::size_t>(n)].radiants) {
       const auto pixel = skychart::toPixels(frame, radiant.direction);
       if (!pixel) continue;
       out += "<g class=\"radiant\" data-shower=\"";
@@ -218,8 +203,9 @@ void appendTitle(std::string& out, const RadiantMap& map, const MappedReport& re
   out += '\n';
 }
 
-void appendLegend(std::string& out, const RadiantMap& map, const MapSettings& settings,
-                  PixelPoint at) {
+// Appends the legend with its top left corner at `at`; returns the height it took, pixels.
+double appendLegend(std::string& out, const RadiantMap& map, const MapSettings& settings,
+                    PixelPoint at) {
   double y = at.y + 14.0;
   appendTextElement(out, "lh", {at.x, y}, "Score z, the largest over");
   y += lineHeight;
@@ -229,8 +215,8 @@ void appendLegend(std::string& out, const RadiantMap& map, const MapSettings& se
     out += "<rect class=\"z";
     appendInteger(out, static_cast<std::int32_t>(step));
     out += '"';
-    appendNumberAttribute(out, "x", at.x);
-    appendNumberAttribute(out, "y", y - 11.0);
+    meteor_output::appendNumberAttribute(out, "x", at.x);
+    meteor_output::appendNumberAttribute(out, "y", y - 11.0);
     out += " width=\"26\" height=\"14\"/>";
     std::string label;
     appendInteger(label, static_cast<std::int32_t>(zStepFloors[step]));
@@ -301,26 +287,24 @@ void appendLegend(std::string& out, const RadiantMap& map, const MapSettings& se
   appendTextElement(out, "", {at.x + 28.0, y},
                     map.allNights ? "catalogue radiant, each night" : "catalogue radiant of the night");
   out += '\n';
+  y += lineHeight * 2.5;  // the last line and the space under it
+  return y - at.y;
 }
 
-double legendHeight(const RadiantMap& map) {
-  const std::size_t peaks = std::max<std::size_t>(1, std::min(map.peaks.size(), peaksShown));
-  return 14.0 + lineHeight * (2.0 + zStepFloors.size() + 1.5) + lineHeight + 4.0 +
-         peaks * (2.0 * lineHeight) + 3.0 * lineHeight;
-}
 
 }  // namespace
 
 std::string radiantChartFileName(const RadiantMap& map) { return "map-" + map.name + ".svg"; }
 
-RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport& report) {
+RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport& report,
+                                      const MapSettings& settings, std::string& legend) {
   RadiantChartLayout layout;
   double centreRa = 0.0, centreDec = 90.0;
   if (!map.allNights || map.nights.size() == 1) {
     const MappedNight& night = report.nights[static_cast<std::size_t>(map.nights.front())];
     centreRa = night.centreRa;
     centreDec = night.centreDec;
-    layout.withHorizon = night.latitude.has_value();
+    layout.withHorizon = night.position.has_value();
   } else {
     const sphere::Vector3 zenith = meanZenith(map, report);
     if (sphere::dot(zenith, zenith) > 0.0) {
@@ -332,19 +316,27 @@ RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport&
       centreDec = report.nights.front().centreDec;
     }
   }
-  layout.sheet = skychart::chartSheet(centreRa, centreDec, legendWidth, legendHeight(map));
+  // The legend stands at the same place whatever its height: drawn first, it tells how tall the
+  // sheet must be.
+  const PixelPoint at = skychart::chartSheet(centreRa, centreDec, legendWidth, 0.0).legend;
+  legend.clear();
+  const double height = appendLegend(legend, map, settings, at);
+  layout.sheet = skychart::chartSheet(centreRa, centreDec, legendWidth, height);
   return layout;
 }
 
 void writeRadiantChart(const RadiantMap& map, const MappedReport& report, const SkyGrid& grid,
                        const MapSettings& settings, std::string& out) {
-  const RadiantChartLayout layout = radiantChartLayout(map, report);
+  std::string legend;
+  const RadiantChartLayout layout = radiantChartLayout(map, report, settings, legend);
   const skychart::SkyChartFrame& sky = layout.sheet.sky;
   skychart::appendSheetStart(out, layout.sheet);
   out += "<title>";
   out += "Radiant map \xE2\x80\x93 " + mapTitle(map, report);
   out += "</title>\n<style>";
-  out += fixedStyle;
+  skychart::appendSkyStyle(out);
+  out += mapRules;
+  skychart::appendChartTextStyle(out);
   for (std::size_t step = 0; step < zStepColours.size(); ++step) appendStepRule(out, step);
   out += "</style>\n";
   skychart::appendSkyGroupStart(out, layout.sheet);
@@ -357,7 +349,7 @@ void writeRadiantChart(const RadiantMap& map, const MappedReport& report, const 
   if (layout.withHorizon) skychart::appendHorizonLetters(out, sky);
   appendTitle(out, map, report, settings, layout.sheet.title);
   out += "<g class=\"legend\">\n";
-  appendLegend(out, map, settings, layout.sheet.legend);
+  out += legend;
   out += "</g>\n</svg>\n";
 }
 

@@ -20,7 +20,10 @@ struct RadiantChartLayout {
   bool withHorizon = false;
 };
 
-RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport& report);
+// The layout of the map's chart, with the legend drawn into `legend` (its SVG elements at their
+// place): the sheet is as tall as the legend needs.
+RadiantChartLayout radiantChartLayout(const RadiantMap& map, const MappedReport& report,
+                                      const MapSettings& settings, std::string& legend);
 
 // Appends the whole SVG document of `map`.
 void writeRadiantChart(const RadiantMap& map, const MappedReport& report, const SkyGrid& grid,

@@ -67,12 +67,12 @@ std::vector<MapPeak> listPeaks(std::vector<PeakCandidate> candidates,
   return peaks;
 }
 
-void matchRadiants(std::vector<MapPeak>& peaks, std::span<const NightRadiantMark* const> radiants,
+void matchRadiants(std::vector<MapPeak>& peaks, std::span<const showerid::ChartedRadiant* const> radiants,
                    double peakRadius) {
   for (MapPeak& peak : peaks) {
     double nearest = 2.0 * peakRadius;
-    const NightRadiantMark* match = nullptr;
-    for (const NightRadiantMark* radiant : radiants) {
+    const showerid::ChartedRadiant* match = nullptr;
+    for (const showerid::ChartedRadiant* radiant : radiants) {
       const double distance = sphere::angleBetween(peak.direction, radiant->direction);
       if (distance < nearest || (match == nullptr && distance <= nearest)) {
         nearest = distance;

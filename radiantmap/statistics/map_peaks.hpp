@@ -36,7 +36,7 @@ std::vector<MapPeak> listPeaks(std::vector<PeakCandidate> candidates,
                                const MapSettings& settings);
 
 // Gives each peak the nearest of `radiants` within 2 * peak-radius, the first of equals.
-void matchRadiants(std::vector<MapPeak>& peaks, std::span<const NightRadiantMark* const> radiants,
+void matchRadiants(std::vector<MapPeak>& peaks, std::span<const showerid::ChartedRadiant* const> radiants,
                    double peakRadius);
 
 // Right ascension (0 to 360) and declination of a unit vector, degrees.

@@ -12,9 +12,25 @@ using platform::parallelFor;
 namespace {
 
 // Meteors whose cells are found together before their weights go into the maps: enough to keep
-// every thread busy, few enough that their cells (about half a megabyte a meteor at nside 64)
-// stay under a few tens of megabytes.
-constexpr std::int32_t meteorBatch = 60;
+// every thread busy, few enough that two batches of cells (about half a megabyte a meteor at
+// nside 64) stay under a few tens of megabytes.
+constexpr std::int32_t meteorBatch = 30;
+
+// Adds one meteor's weights for the trail turned by `turnDegrees`, divided by their sum, to the
+// map `cells`; false when no cell weighs.
+bool addVotes(const MeteorCells& meteorCells, double turnDegrees, const WeightSettings& settings,
+              std::vector<double>& weights, double* cells) {
+  const CellWindow window = cellWindow(meteorCells, turnDegrees, settings);
+  weights.resize(static_cast<std::size_t>(window.size()));
+  const double sum = windowWeights(meteorCells, window, turnDegrees, settings, weights.data());
+  if (!(sum > 0.0)) return false;
+  const double share = 1.0 / sum;
+  const double* weight = weights.data();
+  for (const auto& run : window.runs)
+    for (std::int32_t i = run[0]; i < run[1]; ++i)
+      cells[meteorCells.cells[static_cast<std::size_t>(i)]] += *weight++ * share;
+  return true;
+}
 
 }  // namespace
 
@@ -42,50 +58,71 @@ MapSums newMapSums(const SkyGrid& grid, const MapSettings& settings, std::size_t
 void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
                     std::span<const MappedMeteor> meteors, std::int32_t first, std::int32_t end,
                     std::int32_t velocityIndex, std::span<const std::pair<double, double>> shifts,
-                    MapSums& sums) {
+                    MapSums& sums,
+                    const std::function<void(std::int32_t meteorsDone)>& meteorsDone) {
+  if (end <= first) return;
   const double velocity = settings.velocities[static_cast<std::size_t>(velocityIndex)];
   const unsigned threads = std::max(1u, settings.threads);
   const std::int64_t mapCount = settings.nullMaps + 1;
   const auto cellCount = static_cast<std::size_t>(grid.cellCount());
-  std::vector<MeteorCells> batch(static_cast<std::size_t>(std::min(meteorBatch, end - first)));
+  const auto batchSize = static_cast<std::size_t>(std::min(meteorBatch, end - first));
+  // Two batches of cells: the votes of one go into the maps while the next one's are found.
+  std::vector<MeteorCells> batches[2] = {std::vector<MeteorCells>(batchSize),
+                                         std::vector<MeteorCells>(batchSize)};
   std::vector<CellScratch> scratch(threads);
-  std::vector<std::vector<CellWeight>> weights(threads);
+  std::vector<std::vector<double>> weights(threads);
   const auto meteorCount = static_cast<std::int64_t>(meteors.size());
+  const std::int32_t batchCount = (end - first + meteorBatch - 1) / meteorBatch;
+  auto batchStart = [&](std::int32_t batch) { return first + batch * meteorBatch; };
+  auto batchEnd = [&](std::int32_t batch) { return std::min(end, batchStart(batch) + meteorBatch); };
 
-  for (std::int32_t batchStart = first; batchStart < end; batchStart += meteorBatch) {
-    const std::int32_t batchEnd = std::min(end, batchStart + meteorBatch);
-    parallelFor(batchEnd - batchStart, threads, [&](std::int64_t k, unsigned worker) {
-      const std::int32_t i = batchStart + static_cast<std::int32_t>(k);
-      const auto shift = shifts.empty() ? std::pair<double, double>{0.0, 0.0}
-                                        : shifts[static_cast<std::size_t>(i - first)];
-      findMeteorCells(grid, meteors[static_cast<std::size_t>(i)], velocity, settings.weights,
-                      shift.first, shift.second, batch[static_cast<std::size_t>(k)],
-                      scratch[worker]);
-    });
-    // One work item per block of maps: each map's sums are written by its item alone, meteor
-    // by meteor in report order, so they do not depend on how the maps are grouped.  A block
-    // takes each meteor's cells for all its maps while they are in the core's cache.
-    const std::int64_t blockSize = (mapCount + threads - 1) / threads;
-    const std::int64_t blocks = (mapCount + blockSize - 1) / blockSize;
-    parallelFor(blocks, threads, [&](std::int64_t block, unsigned worker) {
-      std::vector<CellWeight>& cellWeights = weights[worker];
-      const std::int64_t firstMap = block * blockSize;
-      const std::int64_t endMap = std::min<std::int64_t>(mapCount, firstMap + blockSize);
-      for (std::int32_t i = batchStart; i < batchEnd; ++i) {
-        const MeteorCells& meteorCells = batch[static_cast<std::size_t>(i - batchStart)];
-        for (std::int64_t map = firstMap; map < endMap; ++map) {
-          const double turn =
-              map == 0 ? 0.0
-                       : turnAngle(settings.seed, static_cast<std::int32_t>(map), i, meteorCount);
-          cellWeights.clear();
-          const double sum = appendCellWeights(meteorCells, turn, settings.weights, cellWeights);
-          if (!(sum > 0.0)) continue;
-          double* cells = sums.cells.data() + static_cast<std::size_t>(map) * cellCount;
-          for (const CellWeight& w : cellWeights) cells[w.cell] += w.weight / sum;
-          if (map == 0) sums.mapped[static_cast<std::size_t>(i)] = 1;
-        }
+  auto findCells = [&](std::int32_t batch, std::int32_t i, unsigned worker) {
+    const auto shift = shifts.empty() ? std::pair<double, double>{0.0, 0.0}
+                                      : shifts[static_cast<std::size_t>(i - first)];
+    findMeteorCells(grid, meteors[static_cast<std::size_t>(i)], velocity, settings.weights,
+                    shift.first, shift.second,
+                    batches[batch % 2][static_cast<std::size_t>(i - batchStart(batch))],
+                    scratch[worker]);
+  };
+  // Each block of maps is written by its work item alone, meteor by meteor in report order, so
+  // the sums do not depend on how the maps are grouped.  A block takes one map at a time, so
+  // that its sums stay in the core's cache while the meteors' cells stream past.
+  auto addBlock = [&](std::int32_t batch, std::int64_t firstMap, std::int64_t endMap,
+                      unsigned worker) {
+    std::vector<double>& windowWeights = weights[worker];
+    for (std::int64_t map = firstMap; map < endMap; ++map) {
+      double* cells = sums.cells.data() + static_cast<std::size_t>(map) * cellCount;
+      for (std::int32_t i = batchStart(batch); i < batchEnd(batch); ++i) {
+        const MeteorCells& meteorCells =
+            batches[batch % 2][static_cast<std::size_t>(i - batchStart(batch))];
+        const double turn =
+            map == 0 ? 0.0
+                     : turnAngle(settings.seed, static_cast<std::int32_t>(map), i, meteorCount);
+        if (!addVotes(meteorCells, turn, settings.weights, windowWeights, cells)) continue;
+        if (map == 0) sums.mapped[static_cast<std::size_t>(i)] = 1;
+      }
+    }
+  };
+
+  // Blocks small enough that the threads share out the maps evenly; the next batch's meteors
+  // are work items of the same round, so no thread waits for the others between batches.
+  const std::int64_t blockSize =
+      threads == 1 ? mapCount : std::max<std::int64_t>(1, mapCount / (3 * threads));
+  const std::int64_t blocks = (mapCount + blockSize - 1) / blockSize;
+  parallelFor(batchEnd(0) - batchStart(0), threads, [&](std::int64_t k, unsigned worker) {
+    findCells(0, batchStart(0) + static_cast<std::int32_t>(k), worker);
+  });
+  for (std::int32_t batch = 0; batch < batchCount; ++batch) {
+    const std::int32_t next = batch + 1;
+    const std::int64_t nextMeteors = next < batchCount ? batchEnd(next) - batchStart(next) : 0;
+    parallelFor(blocks + nextMeteors, threads, [&](std::int64_t item, unsigned worker) {
+      if (item < blocks) {
+        addBlock(batch, item * blockSize, std::min(mapCount, (item + 1) * blockSize), worker);
+      } else {
+        findCells(next, batchStart(next) + static_cast<std::int32_t>(item - blocks), worker);
       }
     });
+    if (meteorsDone) meteorsDone(batchEnd(batch) - first);
   }
 }
 

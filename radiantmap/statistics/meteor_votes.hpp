@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -31,10 +32,12 @@ MapSums newMapSums(const SkyGrid& grid, const MapSettings& settings, std::size_t
 
 // Adds the votes of the meteors [first, end) of `meteors` at velocity `velocityIndex` to
 // `sums`, in meteor order.  `shifts[i - first]` is the drift's move of meteor i's radiants
-// (degrees of right ascension and declination); empty for none.
+// (degrees of right ascension and declination); empty for none.  `meteorsDone`, when given,
+// hears on the calling thread how many of the meteors are in the maps, batch by batch.
 void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
                     std::span<const MappedMeteor> meteors, std::int32_t first, std::int32_t end,
                     std::int32_t velocityIndex, std::span<const std::pair<double, double>> shifts,
-                    MapSums& sums);
+                    MapSums& sums,
+                    const std::function<void(std::int32_t meteorsDone)>& meteorsDone = {});
 
 }  // namespace radiantmap

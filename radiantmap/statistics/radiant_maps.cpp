@@ -48,9 +48,9 @@ void finishMap(const MappedReport& report, const SkyGrid& grid, const MapSetting
     if (!mapped[static_cast<std::size_t>(i)]) map.unmappedMeteors += 1;
   map.wholeSkyMaxima = wholeSkyMaxima(work.replicateMaxima);
   map.peaks = listPeaks(std::move(work.candidates), map.wholeSkyMaxima, grid, settings);
-  std::vector<const NightRadiantMark*> radiants;
+  std::vector<const showerid::ChartedRadiant*> radiants;
   for (const std::int32_t night : map.nights)
-    for (const NightRadiantMark& radiant : report.nights[static_cast<std::size_t>(night)].radiants)
+    for (const showerid::ChartedRadiant& radiant : report.nights[static_cast<std::size_t>(night)].radiants)
       radiants.push_back(&radiant);
   matchRadiants(map.peaks, radiants, settings.peakRadius);
 }
@@ -122,7 +122,7 @@ std::vector<RadiantMap> plannedMaps(const MappedReport& report, MapChoice choice
 // the sums of all nights are those of the nights added up, night by night; with a drift every
 // map has its own reference longitude, and the map of all nights is a pass of its own.
 void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSettings& settings,
-                 std::vector<RadiantMap>& maps) {
+                 std::vector<RadiantMap>& maps, ProgressLine* progress) {
   MapScoring scoring(grid, settings);
   const std::size_t meteorCount = report.meteors.size();
   const auto velocities = static_cast<std::int32_t>(settings.velocities.size());
@@ -143,6 +143,27 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
                                       [](const MapWork* w) { return w != nullptr; });
   std::vector<char> mappedNights(meteorCount, 0), mappedAll(meteorCount, 0);
 
+  // The progress: one map at one velocity after the other.
+  MapStage stage;
+  for (const RadiantMap& map : maps)
+    if (map.usedMeteors > 0) stage.maps += velocities;
+  auto mapping = [&](const RadiantMap& map, std::int32_t v) {
+    stage.map = map.name;
+    stage.velocity = settings.velocities[static_cast<std::size_t>(v)];
+    stage.meteorsDone = 0;
+    stage.meteors = map.usedMeteors;
+  };
+  std::int32_t before = 0;  // the map's meteors in the nights before this one
+  auto meteorsDone = [&](std::int32_t done) {
+    stage.meteorsDone = before + done;
+    if (progress != nullptr) progress->show(stage);
+  };
+  auto mapDone = [&]() {
+    stage.mapsDone += 1;
+    stage.meteorsDone = stage.meteors;
+    if (progress != nullptr) progress->show(stage);
+  };
+
   if (withNights || shareAll) {
     MapSums nightSums = newMapSums(grid, settings, meteorCount);
     MapSums allSums = shareAll ? newMapSums(grid, settings, meteorCount) : MapSums{};
@@ -157,12 +178,21 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
         const std::vector<std::pair<double, double>> shifts =
             own != nullptr ? driftShifts(report, *own->map, settings.drift)
                            : std::vector<std::pair<double, double>>{};
+        mapping(own != nullptr ? *own->map : *allWork->map, v);
+        before = own != nullptr ? 0 : night.firstMeteor;
         addMeteorVotes(grid, settings, report.meteors, night.firstMeteor, night.endMeteor, v,
-                       shifts, nightSums);
+                       shifts, nightSums, meteorsDone);
         if (shareAll) allSums.add(nightSums);
-        if (own != nullptr) scoreInto(scoring, nightSums, v, *own, mappedNights);
+        if (own != nullptr) {
+          scoreInto(scoring, nightSums, v, *own, mappedNights);
+          mapDone();
+        }
       }
-      if (shareAll) scoreInto(scoring, allSums, v, *allWork, mappedAll);
+      if (shareAll) {
+        mapping(*allWork->map, v);
+        scoreInto(scoring, allSums, v, *allWork, mappedAll);
+        mapDone();
+      }
     }
   }
   if (withAll && !shareAll) {
@@ -171,9 +201,12 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
         driftShifts(report, *allWork->map, settings.drift);
     for (std::int32_t v = 0; v < velocities; ++v) {
       allSums.clear();
+      mapping(*allWork->map, v);
+      before = 0;
       addMeteorVotes(grid, settings, report.meteors, 0, static_cast<std::int32_t>(meteorCount),
-                     v, shifts, allSums);
+                     v, shifts, allSums, meteorsDone);
       scoreInto(scoring, allSums, v, *allWork, mappedAll);
+      mapDone();
     }
   }
   for (MapWork* night : workOfNight)

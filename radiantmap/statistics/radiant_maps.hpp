@@ -8,6 +8,7 @@
 
 #include "radiantmap/statistics/map_peaks.hpp"
 #include "radiantmap/statistics/map_settings.hpp"
+#include "radiantmap/statistics/progress_line.hpp"
 #include "radiantmap/input/mapped_report.hpp"
 #include "radiantmap/grid/sky_grid.hpp"
 
@@ -36,8 +37,8 @@ double medianSolarLongitude(const std::vector<MappedMeteor>& meteors, std::int32
 // The maps the run draws, in report order with "all" last, not yet computed.
 std::vector<RadiantMap> plannedMaps(const MappedReport& report, MapChoice choice);
 
-// Computes every map of `maps`.
+// Computes every map of `maps`; shows how far it is on `progress` when given.
 void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSettings& settings,
-                 std::vector<RadiantMap>& maps);
+                 std::vector<RadiantMap>& maps, ProgressLine* progress = nullptr);
 
 }  // namespace radiantmap

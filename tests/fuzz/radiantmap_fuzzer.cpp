@@ -70,7 +70,7 @@ void checkReport(const radiantmap::MappedReport& report) {
       fuzz::harnessFault("a night keeps more meteors than it checked");
     expectUtf8(night.label, "a night label is not UTF-8");
     expectUtf8(night.locality, "a locality is not UTF-8");
-    for (const radiantmap::NightRadiantMark& radiant : night.radiants)
+    for (const showerid::ChartedRadiant& radiant : night.radiants)
       expectUtf8(radiant.code, "a shower code is not UTF-8");
     if (!std::isfinite(night.centreRa) || !std::isfinite(night.centreDec))
       fuzz::harnessFault("a night's chart centre is not a number");

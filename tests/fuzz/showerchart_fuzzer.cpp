@@ -14,7 +14,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "common/output/replaced_file.hpp"
 #include "common/output/text_encoding.hpp"
@@ -71,7 +73,7 @@ class CheckedNights final : public showerchart::NightListener {
     if (hasChart) charted.insert(night.ordinal);
     expectUtf8(night.label, "a night label is not UTF-8");
     expectUtf8(night.locality, "a locality is not UTF-8");
-    for (const showerchart::ChartRadiant& radiant : night.radiants)
+    for (const showerid::ChartedRadiant& radiant : night.radiants)
       expectUtf8(radiant.code, "a shower code is not UTF-8");
     if (!hasChart && (!night.radiants.empty() || !night.meteors.empty()))
       fuzz::harnessFault("a night without a meteor list has radiants or meteors");
@@ -229,6 +231,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       showerid::walkReport(catalogue, walk, walk);
       walk.finish();
       files.finish(walk.totals());
+      // The charts wait, complete, for their commit, as the program commits them with the rest.
+      std::vector<std::unique_ptr<meteor_output::ReplacedFile>> charts = files.takeCharts();
+      if (!meteor_output::replaceAll(charts).empty())
+        fuzz::harnessFault("a chart could not be completed");
       totals = walk.totals();
       charted = nights.charted;
     } catch (const fuzz::RunEnded&) {

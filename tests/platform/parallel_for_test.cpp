@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -43,13 +45,25 @@ TEST(ParallelFor, EveryItemRunsOnceWhateverThreadsCanBeStarted) {
 TEST(ParallelFor, AnItemsExceptionReachesTheCallerAndStopsTheRest) {
   for (const unsigned threads : {1u, 4u}) {
     std::atomic<std::int64_t> done{0};
+    std::atomic<bool> thrown{false};
     EXPECT_THROW(parallelFor(100000, threads,
                              [&](std::int64_t item, unsigned) {
-                               if (item == 10) throw std::runtime_error("item 10");
+                               if (item == 10) {
+                                 thrown = true;
+                                 throw std::runtime_error("item 10");
+                               }
+                               // Items after the faulty one wait for its exception (a while at
+                               // most), so that no thread can run through the rest before the
+                               // thread of item 10 is scheduled, however loaded the machine.
+                               const auto until = std::chrono::steady_clock::now() +
+                                                  std::chrono::seconds(20);
+                               while (item > 10 && !thrown && std::chrono::steady_clock::now() < until)
+                                 std::this_thread::yield();
                                ++done;
                              }),
                  std::runtime_error);
-    EXPECT_LT(done.load(), 100000 - 1) << threads << " threads";
+    // Items 0 to 9, and at most the one item each other thread held when item 10 threw.
+    EXPECT_LE(done.load(), 10 + static_cast<std::int64_t>(threads) - 1) << threads << " threads";
   }
 }
 

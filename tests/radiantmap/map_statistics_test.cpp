@@ -106,20 +106,20 @@ TEST(ListPeaksTest, FallingScoresFirstNeighboursWithinTwiceTheRadiusDroppedThenA
 
 TEST(MatchRadiantsTest, TheNearestRadiantWithinTwiceThePeakRadius) {
   auto mark = [](std::string code, double ra, double dec) {
-    NightRadiantMark m;
+    showerid::ChartedRadiant m;
     m.code = std::move(code);
     m.ra = ra;
     m.dec = dec;
     m.direction = sphere::unitVector(ra * sphere::radiansPerDegree, dec * sphere::radiansPerDegree);
     return m;
   };
-  const NightRadiantMark per = mark("PER", 46.0, 58.0), kcg = mark("KCG", 48.0, 54.0),
+  const showerid::ChartedRadiant per = mark("PER", 46.0, 58.0), kcg = mark("KCG", 48.0, 54.0),
                          cap = mark("CAP", 300.0, -10.0);
   std::vector<MapPeak> peaks(3);
   peaks[0].direction = sphere::unitVector(47.0 * sphere::radiansPerDegree, 57.0 * sphere::radiansPerDegree);
   peaks[1].direction = sphere::unitVector(300.0 * sphere::radiansPerDegree, -1.5 * sphere::radiansPerDegree);
   peaks[2].direction = sphere::unitVector(300.0 * sphere::radiansPerDegree, -2.5 * sphere::radiansPerDegree);
-  const std::vector<const NightRadiantMark*> radiants{&kcg, &per, &cap};
+  const std::vector<const showerid::ChartedRadiant*> radiants{&kcg, &per, &cap};
   matchRadiants(peaks, radiants, 4.0);
   EXPECT_EQ(peaks[0].shower, "PER");
   EXPECT_NEAR(peaks[0].showerDistance, 1.13, 0.01);

@@ -74,8 +74,8 @@ TEST(MapWalkTest, TheDemoNightsAndTheMeteorsThatCanBeTracedBack) {
   const MappedNight& perseids = report.nights[1];
   EXPECT_EQ(perseids.label, "1995 08 12 13 PER-95");
   EXPECT_EQ(perseids.eveningDate, "1995-08-12");
-  ASSERT_TRUE(perseids.latitude.has_value());
-  EXPECT_NEAR(*perseids.latitude, 49.91, 0.01);
+  ASSERT_TRUE(perseids.position.has_value());
+  EXPECT_NEAR(perseids.position->latitude, 49.91, 0.01);
   EXPECT_EQ(perseids.faultyLines, 4);
   EXPECT_EQ(perseids.checkedMeteors, 12);
   ASSERT_FALSE(perseids.radiants.empty());

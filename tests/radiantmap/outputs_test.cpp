@@ -77,10 +77,10 @@ TEST(RadiantChartTest, AMapIsWellFormedAndShowsPeaksRadiantsAndCells) {
   night.label = "<night> & \"1\"";
   night.eveningDate = "1995-08-12";
   night.locality = "Ondřejov <obs>";
-  night.latitude = 49.9;
+  night.position = showerid::StationPosition{49.9, 14.8};
   night.centreRa = 330.0;
   night.centreDec = 49.9;
-  NightRadiantMark per;
+  showerid::ChartedRadiant per;
   per.code = "P<R";
   per.ra = 46.0;
   per.dec = 58.0;

@@ -153,7 +153,7 @@ TEST(NightChart, DrawsEachRadiantAsAGroupAtItsPlace) {
   const std::vector<xmlNodePtr> radiants = document.nodes("//*[" + hasClass("radiant") + "]");
   ASSERT_EQ(radiants.size(), 2u);
   for (std::size_t i = 0; i < radiants.size(); ++i) {
-    const ChartRadiant& radiant = night.radiants[i];
+    const showerid::ChartedRadiant& radiant = night.radiants[i];
     SCOPED_TRACE(radiant.code);
     EXPECT_EQ(attribute(radiants[i], "data-shower"), radiant.code);
     EXPECT_EQ(wordsOf(attribute(radiants[i], "class")),
@@ -259,7 +259,7 @@ TEST(NightChart, DrawsANightWithoutMeteorsRadiantsOrPosition) {
   EXPECT_EQ(document.nodes("//svg:circle[@class='horizon']").size(), 0u);
   EXPECT_EQ(document.nodes("//svg:text[@class='compass']").size(), 0u);
 
-  night.position = StationPosition{50.0, 15.0};
+  night.position = showerid::StationPosition{50.0, 15.0};
   const XmlDocument withSite = XmlDocument::parseXml(chartOf(night));
   EXPECT_EQ(withSite.nodes("//svg:circle[@class='horizon']").size(), 1u);
   std::vector<std::string> letters;

@@ -23,14 +23,14 @@ inline Night emptyNight(std::string label, double centreRa, double centreDec) {
   night.label = std::move(label);
   night.eveningDate = "1995-08-12";
   night.locality = "Ondrejov Observatory";
-  night.position = StationPosition{centreDec, 14.7811};
+  night.position = showerid::StationPosition{centreDec, 14.7811};
   night.centreRa = centreRa;
   night.centreDec = centreDec;
   return night;
 }
 
 inline void addRadiant(Night& night, std::string code, double ra, double dec, double radius) {
-  ChartRadiant radiant;
+  showerid::ChartedRadiant radiant;
   radiant.code = std::move(code);
   radiant.ra = ra;
   radiant.dec = dec;
@@ -71,7 +71,7 @@ inline ChartMeteor& addMeteor(Night& night, double beginRa, double beginDec, dou
   meteor.outcome = outcome;
   meteor.firstLink = static_cast<std::int32_t>(night.links.size());
   for (const int r : radiants) {
-    ChartRadiant& radiant = night.radiants[static_cast<std::size_t>(r)];
+    showerid::ChartedRadiant& radiant = night.radiants[static_cast<std::size_t>(r)];
     night.links.push_back({r, footPoint(meteor.begin, meteor.end, radiant.direction)});
     radiant.meteorCount += 1;
   }

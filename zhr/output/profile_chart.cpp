@@ -13,6 +13,7 @@
 #include "common/output/escape.hpp"
 #include "common/output/palette.hpp"
 #include "common/output/svg_number.hpp"
+#include "common/output/chart_svg.hpp"
 #include "common/output/decimal_text.hpp"
 #include "zhr/rates/periods.hpp"
 #include "zhr/output/reports.hpp"
@@ -109,26 +110,18 @@ Axes axesOf(const ReturnProfile& profile) {
 
 void text(std::string& out, double x, double y, std::string_view anchor, std::string_view colour,
           double size, std::string_view content) {
-  out += "<text";
-  appendNumberAttribute(out, "x", x);
-  appendNumberAttribute(out, "y", y);
-  out += " text-anchor=\"" + std::string(anchor) + "\" fill=\"" + std::string(colour) + "\"";
-  appendNumberAttribute(out, "font-size", size);
-  out += '>';
-  appendXmlEscaped(out, content);
-  out += "</text>\n";
+  std::string attributes = "text-anchor=\"" + std::string(anchor) + "\" fill=\"" +
+                           std::string(colour) + "\"";
+  appendNumberAttribute(attributes, "font-size", size);
+  meteor_output::appendChartText(out, x, y, attributes, content);
 }
 
 void line(std::string& out, double x1, double y1, double x2, double y2, std::string_view colour,
           double width) {
-  out += "<line";
-  appendNumberAttribute(out, "x1", x1);
-  appendNumberAttribute(out, "y1", y1);
-  appendNumberAttribute(out, "x2", x2);
-  appendNumberAttribute(out, "y2", y2);
-  out += " stroke=\"" + std::string(colour) + "\"";
-  appendNumberAttribute(out, "stroke-width", width);
-  out += "/>\n";
+  std::string widthAttribute;
+  appendNumberAttribute(widthAttribute, "stroke-width", width);
+  meteor_output::appendChartLine(out, x1, y1, x2, y2, colour,
+                                 std::string_view(widthAttribute).substr(1));
 }
 
 void drawLongitudeAxis(std::string& out, const Axes& axes) {
@@ -257,15 +250,7 @@ double heightOf(const ReturnProfile& profile) {
 }
 
 void openChart(std::string& out, double height) {
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
-  appendNumberAttribute(out, "width", chartWidth);
-  appendNumberAttribute(out, "height", height);
-  out += " viewBox=\"0 0 ";
-  appendSvgNumber(out, chartWidth);
-  out += ' ';
-  appendSvgNumber(out, height);
-  out += "\" font-family=\"" + std::string(chartFontFamily) + "\">\n";
-  out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  meteor_output::appendChartOpening(out, chartWidth, height);
 }
 
 void drawTitle(std::string& out, const ShowerProfile& shower, const ReturnProfile& profile) {
