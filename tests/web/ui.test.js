@@ -679,25 +679,21 @@ test('radiantmap from its form: reports, velocities, null maps, seed, alpha, nsi
   assert.ok(Buffer.compare(csv, direct.files['radiants/radiants.csv']) === 0);
 });
 
-// The demo report's nights again and again, for a run of radiantmap that takes some seconds.
+// radiantmap at its defaults takes some seconds over the demo report.
 test('radiantmap shows its progress as it goes, and Stop ends it', async () => {
-  await dropFiles({ 'report-long.txt': reportOfManyNights(60) });
   await choose('#program', 'radiantmap');
-  await page.$eval('#radiantmap-reports', (select) => {
-    for (const option of select.options) option.selected = option.value === 'report-long.txt';
-    select.dispatchEvent(new Event('change', { bubbles: true }));
-  });
   for (const field of ['velocities', 'null-maps', 'seed', 'alpha']) await setField('#radiantmap-' + field, '');
   await choose('#radiantmap-nside', '');
-  await setField('#radiantmap-out', 'radiants-long');
+  await setField('#radiantmap-out', 'radiants-stopped');
+  assert.strictEqual(await page.$eval('#command-line', (c) => c.textContent), 'radiantmap -o radiants-stopped report.txt');
   const runs = await page.$eval('#result-section', (s) => Number(s.dataset.runs || 0));
   await page.click('#run');
   await page.waitForFunction(() => /maps done\n/.test(document.getElementById('console-errors').textContent), { timeout: 120000 });
   assert.strictEqual(await page.$eval('#run-status', (s) => s.textContent), 'Running radiantmap\u2026');
-  assert.match(await consoleText('#console-errors'), /^night-001 at \d+ km\/s: \d+ of \d+ meteors, \d+ of \d+ maps done\n/);
+  assert.match(await consoleText('#console-errors'), /^night-\d{3} at \d+ km\/s: \d+ of \d+ meteors, \d+ of \d+ maps done\n/);
   await page.click('#stop');
   await page.waitForFunction((runs) => Number(document.getElementById('result-section').dataset.runs || 0) > runs, {}, runs);
   assert.match(await page.$eval('#run-status', (s) => s.textContent), /^Stopped: radiantmap was ended/);
-  assert.ok(!(await folderNames()).includes('radiants-long/'));
-  await removeFromFolder((name) => name === 'report-long.txt');
+  assert.ok(!(await folderNames()).includes('radiants-stopped/'));
+  assert.match(await consoleText('#console-errors'), /maps done\n/);
 });
