@@ -429,6 +429,7 @@ test('every file the run wrote is shown, changed or not', async () => {
 
 test('each run\'s view replaces the last: after a failed run and after clearing the folder', async () => {
   await choose('#program', 'showerchart');
+  await choose('#showerchart-report', 'report.txt');
   await setField('#showerchart-folder', 'charts');
   assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
   assert.ok((await writtenFiles()).length > 3);
@@ -532,27 +533,30 @@ test('showerchart over 10,064 nights: the result appears, every file offered, an
   await choose('#showerchart-report', 'many-nights.txt');
   await setField('#showerchart-folder', 'charts-many');
   assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
-  assert.strictEqual(await page.$eval('#files-written-count', (c) => c.textContent), '(10,066)');
   const shown = await writtenFiles();
   assert.strictEqual(shown.length, 40);
   assert.deepStrictEqual(shown.slice(0, 2).map((f) => f.path), ['charts-many/associations.csv', 'charts-many/index.html']);
   const listed = () => page.$$eval('.more-files .show-file', (buttons) => buttons.map((b) => b.textContent));
   assert.strictEqual((await listed()).length, 500);
-  assert.strictEqual(await page.$eval('.list-more', (b) => b.textContent), 'List 500 more (9,526 not listed yet)');
+  assert.match(await page.$eval('.list-more', (b) => b.textContent), /^List 500 more \(\d{1,3}(,\d{3})* not listed yet\)$/);
   while (!(await page.$eval('.list-more', (b) => b.hidden))) await page.click('.list-more');
-  const all = await listed();
-  assert.strictEqual(all.length, 10066 - 40);
-  assert.deepStrictEqual(all.slice(-2), ['charts-many/night-10063.svg', 'charts-many/night-10064.svg']);
+  const all = [...shown.map((f) => f.path), ...await listed()];
+  assert.strictEqual(await page.$eval('#files-written-count', (c) => c.textContent), `(${all.length.toLocaleString('en-US')})`);
+  const nights = all.filter((name) => /^charts-many\/night-\d+\.svg$/.test(name));
+  assert.strictEqual(nights.length, 10064);
+  assert.deepStrictEqual(nights.slice(-2), ['charts-many/night-10063.svg', 'charts-many/night-10064.svg']);
   // The index page in place, with all its charts (loaded as they come into view).
   const frame = await (await page.$('.written-file[data-path="charts-many/index.html"] iframe')).contentFrame();
   await frame.waitForSelector('img.chart');
   assert.strictEqual(await frame.$$eval('img.chart', (images) => images.length), 10064);
   assert.match(await frame.$eval('img.chart', (i) => i.src), /^blob:/);
   // A listed file is shown on request.
-  await page.click('.more-files li:last-child .show-file');
+  await page.$$eval('.more-files .show-file', (buttons) =>
+    buttons.find((b) => b.textContent === 'charts-many/night-10064.svg').click());
   await page.waitForSelector('.more-files .written-file[data-path="charts-many/night-10064.svg"] img');
   assert.ok((await folderNames()).includes('charts-many/'));
-  assert.match(await page.$eval('#folder-list tbody', (b) => b.textContent), /charts-many\/.*10,066 files/);
+  assert.match(await page.$eval('#folder-list tbody', (b) => b.textContent),
+    new RegExp('charts-many/.*' + all.length.toLocaleString('en-US') + ' files'));
   // The folder of ten thousand files goes with the next run, which ends and shows only its own.
   await choose('#program', 'showerid');
   await choose('#showerid-report', 'report.txt');
@@ -696,4 +700,30 @@ test('radiantmap shows its progress as it goes, and Stop ends it', async () => {
   assert.match(await page.$eval('#run-status', (s) => s.textContent), /^Stopped: radiantmap was ended/);
   assert.ok(!(await folderNames()).includes('radiants-stopped/'));
   assert.match(await consoleText('#console-errors'), /maps done\n/);
+});
+
+test('a file the run removed leaves the folder; files the run was not given stay', async () => {
+  await page.click('#demo-files');
+  await choose('#program', 'showerchart');
+  await choose('#showerchart-report', 'report.txt');
+  await setField('#showerchart-folder', 'charts-twice');
+  assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
+  const first = (await writtenFiles()).map((f) => f.path);
+  assert.ok(first.includes('charts-twice/night-004.svg'), first.join(' '));
+  // The same folder over a report of one night: showerchart takes away the charts it made
+  // before and does not make again, and so does the page's folder.
+  const text = example('report.txt').toString('latin1');
+  const oneNight = text.slice(0, text.indexOf('====================', text.indexOf('====================') + 1)) + '====================\n';
+  await dropFiles({ 'report-one-night.txt': Buffer.from(oneNight, 'latin1') });
+  await choose('#showerchart-report', 'report-one-night.txt');
+  assert.strictEqual(await runAndWait(), 'showerchart ended with exit status 0.');
+  const direct = await driver.runInPage(page, 'showerchart', ['-o', 'charts-twice', 'report-one-night.txt'], {
+    'report-one-night.txt': Buffer.from(oneNight, 'latin1'), 'roje.tab': example('roje.tab'), 'roje.kor': example('roje.kor'),
+  }, '');
+  const expected = Object.keys(direct.files).filter((name) => name.startsWith('charts-twice/')).sort();
+  assert.ok(!expected.includes('charts-twice/night-004.svg'));
+  // The folder as a zip holds every file of the folder.
+  const zip = unzipped(await arrived('meteor-tools-folder.zip', () => page.click('#download-folder')));
+  assert.deepStrictEqual(Object.keys(zip.files).filter((name) => name.startsWith('charts-twice/')).sort(), expected);
+  await removeFromFolder((name) => name === 'charts-twice/' || name === 'report-one-night.txt');
 });

@@ -136,7 +136,7 @@
     for (const path of [...folder.keys()].sort()) {
       const slash = path.indexOf('/');
       if (slash < 0) {
-        rows.push(folderRow([[path], [sizeText(folder.get(path).length), 'size']],
+        rows.push(folderRow([[path], [sizeText(folder.get(path).length), 'size'], ['', 'count']],
           removeButton(path, () => folder.delete(path))));
         continue;
       }
@@ -650,8 +650,11 @@
       });
       consoles.stdout.end();
       consoles.stderr.end();
-      // What the run wrote goes into the folder; what it did not return stays there.  A name
-      // the folder cannot hold (one the program was given at its console) stays out of it.
+      // What the run wrote goes into the folder, and what it took away of the files it was
+      // given leaves it; the files it was not given stay.  A name the folder cannot hold (one
+      // the program was given at its console) stays out of it.
+      for (const path of Object.keys(inputs))
+        if (!builtIn[path] && !(path in result.files)) folder.delete(path);
       const left = [];
       for (const path of result.written) {
         const problem = nameProblem(path);
