@@ -96,11 +96,12 @@ test-deb: deb build
 	bash tests/package/deb_install_test.sh $(PACKAGE_DIR) $(RELEASE_DIR)
 
 # The release, from a clean work tree, into build/dist/: the page, the Windows zip, the Debian
-# package, the source (git archive) and SHA256SUMS, all named with the project's version.
+# package, the source (git archive) and SHA256SUMS, all named with the project's version; the
+# commit's time is SOURCE_DATE_EPOCH, the time of every file in the zip and the package.
 # `make check-release` builds it twice from fresh clones of HEAD and compares the bytes.
 release: setup
 	bash dist/check_clean_tree.sh
-	$(MAKE) web windows deb
+	SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct) $(MAKE) web windows deb
 	bash dist/make_release.sh build
 
 check-release: setup

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,9 +27,6 @@ std::string_view lineData(const char* start, std::size_t length) {
 namespace {
 
 constexpr std::size_t rawBufferSize = inputBufferSize / 2;
-// A decoded step writes at most a replacement character and one more character.
-constexpr std::size_t decodedStepRoom = 8;
-constexpr std::uint32_t replacementCharacter = 0xFFFD;
 
 constexpr unsigned char utf8Mark[] = {0xEF, 0xBB, 0xBF};
 constexpr unsigned char utf16LittleEndianMark[] = {0xFF, 0xFE};
@@ -42,37 +40,6 @@ bool couldBeMark(const char* data, std::size_t length, const unsigned char (&mar
   return true;
 }
 
-template <std::size_t N>
-bool startsWithMark(const char* data, std::size_t length, const unsigned char (&mark)[N]) {
-  return length >= N && couldBeMark(data, N, mark);
-}
-
-std::size_t putUtf8(char* out, std::uint32_t c) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (c >> 18));
-  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return 4;
-}
-
-bool isHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 }  // namespace
 
 void InputChannel::attach(int fd) {
@@ -82,8 +49,6 @@ void InputChannel::attach(int fd) {
   begin_ = end_ = 0;
   atEnd_ = failed_ = false;
   encoding_ = Encoding::Unknown;
-  rawBegin_ = rawEnd_ = 0;
-  highSurrogate_ = 0;
 }
 
 void InputChannel::detach() {
@@ -91,14 +56,6 @@ void InputChannel::detach() {
   begin_ = end_ = 0;
   atEnd_ = failed_ = false;
   encoding_ = Encoding::Unknown;
-  rawBegin_ = rawEnd_ = 0;
-  highSurrogate_ = 0;
-}
-
-std::size_t InputChannel::reserve() const {
-  return encoding_ == Encoding::Utf16LittleEndian || encoding_ == Encoding::Utf16BigEndian
-             ? decodedStepRoom
-             : 1;
 }
 
 ReadResult InputChannel::fillBytes(char* into, std::size_t room, std::size_t& got) {
@@ -116,7 +73,7 @@ ReadResult InputChannel::fillBytes(char* into, std::size_t room, std::size_t& go
 
 ReadResult InputChannel::fill() {
   if (encoding_ == Encoding::Unknown) return detectEncoding();
-  if (encoding_ != Encoding::Bytes) return fillDecoded();
+  if (encoding_ == Encoding::Utf16) return fillDecoded();
   std::size_t got = 0;
   if (fillBytes(buffer_.get() + end_, inputBufferSize - end_, got) == ReadResult::Fault)
     return ReadResult::Fault;
@@ -130,27 +87,30 @@ ReadResult InputChannel::fill() {
 ReadResult InputChannel::detectEncoding() {
   char* const buffer = buffer_.get();
   while (true) {
-    const bool utf8 = couldBeMark(buffer, end_, utf8Mark);
-    const bool little = couldBeMark(buffer, end_, utf16LittleEndianMark);
-    const bool big = couldBeMark(buffer, end_, utf16BigEndianMark);
-    if (startsWithMark(buffer, end_, utf8Mark)) {
+    if (end_ >= sizeof utf8Mark && couldBeMark(buffer, sizeof utf8Mark, utf8Mark)) {
       std::memmove(buffer, buffer + sizeof utf8Mark, end_ - sizeof utf8Mark);
       end_ -= sizeof utf8Mark;
       begin_ = 0;
       encoding_ = Encoding::Bytes;
       return ReadResult::Done;
     }
-    if (startsWithMark(buffer, end_, utf16LittleEndianMark) ||
-        startsWithMark(buffer, end_, utf16BigEndianMark)) {
-      encoding_ = little ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
+    if (const auto order = meteor_output::utf16Order(std::string_view(buffer, end_));
+        order != meteor_output::Utf16Order::None) {
+      // The bytes after the mark are the first of the text.
+      encoding_ = Encoding::Utf16;
+      decoder_ = meteor_output::Utf16Decoder(order);
       if (!raw_) raw_ = std::make_unique<char[]>(rawBufferSize);
-      rawBegin_ = 0;
-      rawEnd_ = end_ - 2;
-      std::memcpy(raw_.get(), buffer + 2, rawEnd_);
+      decoded_.clear();
+      decodedBegin_ = 0;
+      rawAtEnd_ = false;
+      decoder_.decode(std::string_view(buffer + 2, end_ - 2), decoded_);
       begin_ = end_ = 0;
       return fillDecoded();
     }
-    if ((!utf8 && !little && !big) || atEnd_) {
+    const bool mayBeMark = couldBeMark(buffer, end_, utf8Mark) ||
+                           couldBeMark(buffer, end_, utf16LittleEndianMark) ||
+                           couldBeMark(buffer, end_, utf16BigEndianMark);
+    if (!mayBeMark || atEnd_) {
       encoding_ = Encoding::Bytes;
       return ReadResult::Done;
     }
@@ -162,50 +122,33 @@ ReadResult InputChannel::detectEncoding() {
   }
 }
 
-// Decodes UTF-16 from raw_ into the buffer after end_, reading more when raw_ runs short, until
-// something was decoded or the input ended.
+// Moves decoded UTF-8 into the buffer after end_, decoding more of the UTF-16 bytes when none
+// waits, until something was moved or the input ended.
 ReadResult InputChannel::fillDecoded() {
-  char* const buffer = buffer_.get();
-  char* const raw = raw_.get();
-  const bool little = encoding_ == Encoding::Utf16LittleEndian;
-  const std::size_t startEnd = end_;
-  bool rawAtEnd = false;
   while (true) {
-    while (rawEnd_ - rawBegin_ >= 2 && inputBufferSize - end_ >= decodedStepRoom) {
-      const auto first = static_cast<unsigned char>(raw[rawBegin_]);
-      const auto second = static_cast<unsigned char>(raw[rawBegin_ + 1]);
-      rawBegin_ += 2;
-      const std::uint32_t unit = little ? (first | (second << 8)) : ((first << 8) | second);
-      if (highSurrogate_ != 0) {
-        const std::uint32_t high = highSurrogate_;
-        highSurrogate_ = 0;
-        if (isLowSurrogate(unit)) {
-          end_ += putUtf8(buffer + end_, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
-          continue;
-        }
-        end_ += putUtf8(buffer + end_, replacementCharacter);
-      }
-      if (isHighSurrogate(unit)) highSurrogate_ = unit;
-      else end_ += putUtf8(buffer + end_, isLowSurrogate(unit) ? replacementCharacter : unit);
+    if (decodedBegin_ < decoded_.size()) {
+      const std::size_t count =
+          std::min(inputBufferSize - end_, decoded_.size() - decodedBegin_);
+      std::memcpy(buffer_.get() + end_, decoded_.data() + decodedBegin_, count);
+      end_ += count;
+      decodedBegin_ += count;
+      return ReadResult::Done;
     }
-    if (end_ > startEnd || inputBufferSize - end_ < decodedStepRoom) return ReadResult::Done;
-    if (rawAtEnd) {
-      // What is left cannot be a whole character: an odd last byte, the first half of a pair.
-      if (rawEnd_ > rawBegin_ || highSurrogate_ != 0)
-        end_ += putUtf8(buffer + end_, replacementCharacter);
-      rawBegin_ = rawEnd_ = 0;
-      highSurrogate_ = 0;
+    decoded_.clear();
+    decodedBegin_ = 0;
+    if (rawAtEnd_) {
       atEnd_ = true;
       return ReadResult::Done;
     }
-    std::memmove(raw, raw + rawBegin_, rawEnd_ - rawBegin_);
-    rawEnd_ -= rawBegin_;
-    rawBegin_ = 0;
     std::size_t got = 0;
-    if (fillBytes(raw + rawEnd_, rawBufferSize - rawEnd_, got) == ReadResult::Fault)
-      return ReadResult::Fault;
-    if (got == 0) rawAtEnd = true;
-    rawEnd_ += got;
+    if (fillBytes(raw_.get(), rawBufferSize, got) == ReadResult::Fault) return ReadResult::Fault;
+    if (got == 0) {
+      // What is left cannot be a whole character (an odd last byte, half a pair): U+FFFD.
+      rawAtEnd_ = true;
+      decoder_.finish(decoded_);
+    } else {
+      decoder_.decode(std::string_view(raw_.get(), got), decoded_);
+    }
   }
 }
 
@@ -235,7 +178,7 @@ ReadResult InputChannel::nextLine(std::string_view& line) {
       scanned -= begin_;
       begin_ = 0;
     }
-    if (inputBufferSize - end_ < reserve()) return overlongLine(line);
+    if (end_ == inputBufferSize) return overlongLine(line);
     if (fill() == ReadResult::Fault) return ReadResult::Fault;
   }
 }

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "common/output/utf16_text.hpp"
 #include "common/platform/console.hpp"
 #include "common/record_io/record_io.hpp"
 
@@ -31,24 +33,25 @@ class InputChannel {
   ReadResult nextLine(std::string_view& line);
 
  private:
-  enum class Encoding : std::uint8_t { Unknown, Bytes, Utf16LittleEndian, Utf16BigEndian };
+  enum class Encoding : std::uint8_t { Unknown, Bytes, Utf16 };
 
   ReadResult fill();  // reads more after end_; Fault on an error
   ReadResult fillBytes(char* into, std::size_t room, std::size_t& got);
   ReadResult fillDecoded();
   ReadResult detectEncoding();
-  // Room that must be left after end_ for one more decoded character.
-  std::size_t reserve() const;
   ReadResult overlongLine(std::string_view& line);
 
   int fd_ = -1;
   platform::ConsoleInput stream_;
   Encoding encoding_ = Encoding::Unknown;
   std::unique_ptr<char[]> buffer_;
-  std::unique_ptr<char[]> raw_;  // UTF-16 bytes read and not yet decoded
-  std::size_t rawBegin_ = 0;
-  std::size_t rawEnd_ = 0;
-  std::uint32_t highSurrogate_ = 0;  // the first half of a pair, waiting for its second
+  // UTF-16: the bytes as read, and their text in UTF-8 not yet in the buffer (both keep their
+  // capacity from fill to fill).
+  meteor_output::Utf16Decoder decoder_{meteor_output::Utf16Order::None};
+  std::unique_ptr<char[]> raw_;
+  std::string decoded_;
+  std::size_t decodedBegin_ = 0;
+  bool rawAtEnd_ = false;
   std::unique_ptr<char[]> head_;  // the first columns of an over-long line
   std::size_t begin_ = 0;
   std::size_t end_ = 0;

@@ -279,21 +279,23 @@ double windowWeights(const MeteorCells& cells, const CellWindow& window, double 
   const double* angles = cells.positionAngles.data();
   const double* limits = cells.directionLimits.data();
   const double* speedWeights = cells.speedWeights.data();
-  double sum = 0.0;
+  // Four sums, so that each weight need not wait for the one before it to be added.
+  double sums[4] = {0.0, 0.0, 0.0, 0.0};
+  std::size_t k = 0;
   for (const auto& run : window.runs) {
-    for (std::int32_t i = run[0]; i < run[1]; ++i) {
+    for (std::int32_t i = run[0]; i < run[1]; ++i, ++k) {
       double offset = angles[i] - back;  // within (-540, 180)
       offset = offset < -180.0 ? offset + 360.0 : offset;
       offset = offset < -180.0 ? offset + 360.0 : offset;
       const double psi = std::fabs(offset);
-      const bool weighs = psi <= widest && psi < limits[i];
+      const bool weighs = (psi <= widest) & (psi < limits[i]);
       const double x = weighs ? psi * psi * inverseScale : 0.0;
       const double weight = weighs ? gaussianOfSquare(table, x) * speedWeights[i] : 0.0;
-      *weights++ = weight;
-      sum += weight;
+      weights[k] = weight;
+      sums[k % 4] += weight;
     }
   }
-  return sum;
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 double appendCellWeights(const MeteorCells& cells, double turnDegrees,

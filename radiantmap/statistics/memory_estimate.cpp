@@ -1,5 +1,8 @@
 #include "radiantmap/statistics/memory_estimate.hpp"
 
+#include "radiantmap/statistics/meteor_votes.hpp"
+#include "showerid/association.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -42,7 +45,19 @@ std::uint64_t estimatedMapMemory(const std::vector<RadiantMap>& maps, std::size_
   const std::uint64_t kept =
       static_cast<std::uint64_t>(maps.size()) * (cells * floatBytes + velocities * K * doubleBytes);
 
-  return sums + scoring + neighbourhoods + kept + fixedAllowance;
+  // A meteor keeps the cells that the attraction can bring within 90 degrees of its trail's
+  // midpoint: those within 90 degrees and the largest attraction of the slowest velocity of it.
+  const double slowest =
+      settings.velocities.empty()
+          ? 20.0
+          : *std::min_element(settings.velocities.begin(), settings.velocities.end());
+  const double attraction = showerid::zenithCorrection(120.0 * std::numbers::pi / 180.0, slowest);
+  const double reachShare = std::min(1.0, (1.0 + std::sin(attraction)) / 2.0);
+  const auto batchMeteors = static_cast<std::uint64_t>(meteorBatch(static_cast<std::int32_t>(cells)));
+  const std::uint64_t batches = static_cast<std::uint64_t>(std::ceil(
+      reachShare * static_cast<double>(batchesHeld * batchMeteors * cells * cellBytes)));
+
+  return sums + scoring + neighbourhoods + kept + batches + fixedAllowance;
 }
 
 }  // namespace radiantmap

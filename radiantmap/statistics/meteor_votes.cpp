@@ -11,10 +11,6 @@ using platform::parallelFor;
 
 namespace {
 
-// Meteors whose cells are found together before their weights go into the maps: enough to keep
-// every thread busy, few enough that two batches of cells (about half a megabyte a meteor at
-// nside 64) stay under a few tens of megabytes.
-constexpr std::int32_t meteorBatch = 30;
 
 // Adds one meteor's weights for the trail turned by `turnDegrees`, divided by their sum, to the
 // map `cells`; false when no cell weighs.
@@ -34,13 +30,38 @@ bool addVotes(const MeteorCells& meteorCells, double turnDegrees, const WeightSe
 
 }  // namespace
 
-void MapSums::clear() {
-  std::fill(cells.begin(), cells.end(), 0.0);
+std::int32_t meteorBatch(std::int32_t cellCount) {
+  constexpr std::int64_t batchCellsAtNside64 = 30 * 49152;
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(batchCellsAtNside64 / std::max(cellCount, 1), 4, 120));
+}
+
+namespace {
+
+constexpr std::size_t sliceValues = std::size_t{1} << 16;  // values of the sums per work item
+
+std::int64_t slicesOf(std::size_t values) {
+  return static_cast<std::int64_t>((values + sliceValues - 1) / sliceValues);
+}
+
+}  // namespace
+
+void MapSums::clear(unsigned threads) {
+  parallelFor(slicesOf(cells.size()), threads, [&](std::int64_t slice, unsigned) {
+    const std::size_t from = static_cast<std::size_t>(slice) * sliceValues;
+    const std::size_t to = std::min(cells.size(), from + sliceValues);
+    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(from),
+              cells.begin() + static_cast<std::ptrdiff_t>(to), 0.0);
+  });
   std::fill(mapped.begin(), mapped.end(), 0);
 }
 
-void MapSums::add(const MapSums& other) {
-  for (std::size_t i = 0; i < cells.size(); ++i) cells[i] += other.cells[i];
+void MapSums::add(const MapSums& other, unsigned threads) {
+  parallelFor(slicesOf(cells.size()), threads, [&](std::int64_t slice, unsigned) {
+    const std::size_t from = static_cast<std::size_t>(slice) * sliceValues;
+    const std::size_t to = std::min(cells.size(), from + sliceValues);
+    for (std::size_t i = from; i < to; ++i) cells[i] += other.cells[i];
+  });
   for (std::size_t i = 0; i < mapped.size(); ++i)
     if (other.mapped[i]) mapped[i] = 1;
 }
@@ -65,16 +86,19 @@ void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
   const unsigned threads = std::max(1u, settings.threads);
   const std::int64_t mapCount = settings.nullMaps + 1;
   const auto cellCount = static_cast<std::size_t>(grid.cellCount());
-  const auto batchSize = static_cast<std::size_t>(std::min(meteorBatch, end - first));
-  // Two batches of cells: the votes of one go into the maps while the next one's are found.
-  std::vector<MeteorCells> batches[2] = {std::vector<MeteorCells>(batchSize),
+  const std::int32_t batchMeteors = meteorBatch(grid.cellCount());
+  const auto batchSize = static_cast<std::size_t>(std::min(batchMeteors, end - first));
+  // The votes of one batch go into the maps while the next one's cells are found.
+  std::vector<MeteorCells> batches[batchesHeld] = {std::vector<MeteorCells>(batchSize),
                                          std::vector<MeteorCells>(batchSize)};
   std::vector<CellScratch> scratch(threads);
   std::vector<std::vector<double>> weights(threads);
   const auto meteorCount = static_cast<std::int64_t>(meteors.size());
-  const std::int32_t batchCount = (end - first + meteorBatch - 1) / meteorBatch;
-  auto batchStart = [&](std::int32_t batch) { return first + batch * meteorBatch; };
-  auto batchEnd = [&](std::int32_t batch) { return std::min(end, batchStart(batch) + meteorBatch); };
+  const std::int32_t batchCount = (end - first + batchMeteors - 1) / batchMeteors;
+  auto batchStart = [&](std::int32_t batch) { return first + batch * batchMeteors; };
+  auto batchEnd = [&](std::int32_t batch) {
+    return std::min(end, batchStart(batch) + batchMeteors);
+  };
 
   auto findCells = [&](std::int32_t batch, std::int32_t i, unsigned worker) {
     const auto shift = shifts.empty() ? std::pair<double, double>{0.0, 0.0}

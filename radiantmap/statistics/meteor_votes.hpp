@@ -22,10 +22,18 @@ struct MapSums {
   std::int32_t cellCount = 0;
   std::vector<double> cells;   // (K + 1) * cellCount, map by map
   std::vector<char> mapped;    // per meteor of the report: it added to the observed map
-  void clear();
+  // Both on up to `threads` threads.
+  void clear(unsigned threads);
   // Adds `other` (of the same size) map by map and cell by cell; `mapped` becomes their union.
-  void add(const MapSums& other);
+  void add(const MapSums& other, unsigned threads);
 };
+
+// Meteors whose cells are found together before their votes go into the maps: enough to keep
+// every thread busy, few enough that two batches of cells (28 bytes a cell and meteor, about
+// half a megabyte a meteor at nside 64) stay under a few tens of megabytes on any grid.
+std::int32_t meteorBatch(std::int32_t cellCount);
+inline constexpr std::size_t batchesHeld = 2;  // the votes of one go in while the next is found
+inline constexpr std::size_t cellBytes = sizeof(std::int32_t) + 3 * sizeof(double);
 
 // A fresh set of sums for `grid` and the K of `settings`.
 MapSums newMapSums(const SkyGrid& grid, const MapSettings& settings, std::size_t meteorCount);

@@ -21,6 +21,10 @@ RadiantMap plannedMap(bool allNights, std::int32_t usedMeteors) {
 }
 
 constexpr std::uint64_t allowance = 64u << 20;
+// The cells of two batches of 120 meteors at nside 1 (12 cells, 28 bytes each), of which a
+// meteor keeps at most (1 + sin 3.76 deg) / 2 (the attraction at 40 km/s and 120 degrees from
+// the zenith): 0.53278 * 80640, rounded up.
+constexpr std::uint64_t batchCells = 42964;
 
 TEST(MemoryEstimate, WorkedByHandForTheSmallestGrid) {
   MapSettings settings;
@@ -32,17 +36,18 @@ TEST(MemoryEstimate, WorkedByHandForTheSmallestGrid) {
   const std::vector<RadiantMap> maps{plannedMap(true, 5)};
   // The map of all nights without a drift: the nights' sums, their total and the scoring's
   // copy, 3 * 2 * 12 * 8, and 2 * 5 meteors' marks; scoring 4 * 12 * 8 + 1 chunk * 1 * 8 +
-  // 1 thread * 2 * 2 * 8; neighbourhoods 2 * 12 * 2 * 4; kept 12 * 4 + 1 * 1 * 8.
-  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 586u + 424u + 192u + 56u + allowance);
+  // 1 thread * 2 * 2 * 8; neighbourhoods 2 * 12 * 2 * 4; kept 12 * 4 + 1 * 1 * 8; the cells of
+  // two batches.
+  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 586u + 424u + 192u + 56u + batchCells + allowance);
 
   // Two velocities and two threads: one more velocity's maxima, one more thread's rows.
   settings.velocities = {40.0, 60.0};
   settings.threads = 2;
-  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 586u + 456u + 192u + 64u + allowance);
+  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 586u + 456u + 192u + 64u + batchCells + allowance);
 
   // With a drift the map of all nights is summed alone: one set less.
   settings.drift = {0.5, 0.0};
-  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 389u + 456u + 192u + 64u + allowance);
+  EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 389u + 456u + 192u + 64u + batchCells + allowance);
 }
 
 TEST(MemoryEstimate, NeverBelowTheSumsTheEngineHolds) {
@@ -72,7 +77,9 @@ TEST(MemoryEstimate, NeverBelowTheSumsTheEngineHolds) {
     const std::uint64_t held = c.sumSets * sums.cells.size() * sizeof(double);
     const std::uint64_t estimate = estimatedMapMemory(c.maps, 7, settings);
     EXPECT_GE(estimate, held + allowance) << c.name;
-    EXPECT_LT(estimate, held + allowance + held / 2 + (4u << 20)) << c.name << ": no more than it takes";
+    const std::uint64_t cells = batchesHeld * 120u * 3072u * cellBytes;  // nside 16
+    EXPECT_LT(estimate, held + allowance + cells + held / 2 + (4u << 20))
+        << c.name << ": no more than it takes";
   }
 }
 

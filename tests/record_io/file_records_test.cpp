@@ -211,6 +211,74 @@ TEST(FileRecords, AHundredMegabyteLineIsSkippedWithoutBeingStored) {
   std::filesystem::remove(path);
 }
 
+// UTF-16 by its mark, little or big endian, as the same text in UTF-8 (Notepad's "Unicode").
+std::string utf16Of(const std::u16string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+TEST(FileRecords, MarksOfUtf8AndUtf16AtTheStart) {
+  const std::u16string czech = u"\u0158\u00ed\u010djen \U0001F320 Hor\u00e1\u010dek";
+  const std::string utf8 = "\xC5\x98\xC3\xAD\xC4\x8Djen \xF0\x9F\x8C\xA0 Hor\xC3\xA1\xC4\x8D" "ek";
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+    EXPECT_EQ(recordsOf(utf16Of(u"====================\r\n" + czech + u"\r\nlast", bigEndian)),
+              (Records{"====================", utf8, "last"}));
+    // An unpaired surrogate, half of a pair at the end, an odd last byte: U+FFFD each.
+    EXPECT_EQ(recordsOf(utf16Of(u"a\xDC00z\n\xD800", bigEndian)),
+              (Records{"a\xEF\xBF\xBDz", "\xEF\xBF\xBD"}));
+    EXPECT_EQ(recordsOf(utf16Of(u"ab", bigEndian) + "x"), Records{"ab\xEF\xBF\xBD"});
+    EXPECT_EQ(recordsOf(utf16Of(u"", bigEndian)), Records{});
+  }
+  EXPECT_EQ(recordsOf("\xEF\xBB\xBF====================\nx"), (Records{"====================", "x"}));
+  // Only at the very start: later, and cut short, the bytes stay as they are.
+  EXPECT_EQ(recordsOf("x\xEF\xBB\xBF\n"), Records{"x\xEF\xBB\xBF"});
+  EXPECT_EQ(recordsOf("\xEF\xBB\n"), Records{"\xEF\xBB"});
+  EXPECT_EQ(recordsOf("\xFF"), Records{"\xFF"});
+}
+
+// A UTF-16 file longer than the buffers, with lines cut at every place by the reads, and an
+// over-long line among them.
+TEST(FileRecords, ManyUtf16LinesAcrossBufferBoundaries) {
+  constexpr int lineCount = 20000;
+  std::u16string text;
+  std::vector<std::string> expected;
+  for (int i = 0; i < lineCount; ++i) {
+    const std::string number = std::to_string(i);
+    text += std::u16string(number.begin(), number.end()) + u" \u0158\U0001F320" +
+            std::u16string(static_cast<std::size_t>(i % 13), u'\u00e1') + u"\r\n";
+    std::string line = number + " \xC5\x98\xF0\x9F\x8C\xA0";
+    for (int k = 0; k < i % 13; ++k) line += "\xC3\xA1";
+    expected.push_back(line.substr(0, 80));
+    if (i == lineCount / 2) {
+      text += std::u16string(70000, u'\u010d') + u"\n";
+      std::string head;
+      for (int k = 0; k < 40; ++k) head += "\xC4\x8D";
+      expected.push_back(head);
+    }
+  }
+  for (const bool bigEndian : {false, true}) {
+    const std::string path = scratchPath("many16.txt");
+    writeBytes(path, utf16Of(text, bigEndian));
+    ASSERT_TRUE(record_io::openForReading(readUnit, path));
+    static const Layout line{"A80"};
+    Text<80> got{};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(record_io::readRecord(readUnit, line, {got}), ReadResult::Done) << i;
+      std::string record(record_io::view(got));
+      record.erase(record.find_last_not_of(' ') + 1);
+      ASSERT_EQ(record, expected[i]) << i;
+    }
+    EXPECT_EQ(record_io::readRecord(readUnit, line, {got}), ReadResult::EndOfFile);
+    record_io::closeUnit(readUnit);
+  }
+}
+
 TEST(FileRecords, OpeningByNameNeverCreatesAMissingFile) {
   const std::string path = scratchPath("never-created-by-reading.txt");
   std::filesystem::remove(path);
