@@ -79,7 +79,7 @@ showerchart::Night generateChartNight(std::int32_t meteors, std::uint64_t seed) 
   night.label = "Generated night of " + std::to_string(meteors) + " meteors";
   night.eveningDate = "2025-08-12";
   night.locality = "Ondrejov Observatory";
-  night.position = showerid::StationPosition{49.91, 14.7811};
+  night.position = showerid::StationDegrees{49.91, 14.7811};
   night.centreRa = 335.0;
   night.centreDec = 49.91;
   const Vector3 zenith = sphere::unitVector(night.centreRa * degree, night.centreDec * degree);

@@ -1,6 +1,8 @@
 #include "showerchart/chart_painters.hpp"
 
 #include <algorithm>
+#include <system_error>
+#include <utility>
 #include <thread>
 
 #include "common/cli/command_line.hpp"
@@ -21,7 +23,11 @@ constexpr unsigned mostThreads = 16;
 
 ChartPainters::ChartPainters(std::filesystem::path folder, unsigned threads)
     : folder_(std::move(folder)), threads_(std::clamp(threads, 1u, mostThreads)) {
-  slots_.resize(threads_ == 1 ? 1 : threads_ * slotsPerThread);
+  for (std::vector<Slot>& batch : batches_) batch.resize(threads_ == 1 ? 1 : threads_ * slotsPerThread);
+}
+
+ChartPainters::~ChartPainters() {
+  if (drawer_.joinable()) drawer_.join();
 }
 
 unsigned ChartPainters::defaultThreads() {
@@ -31,26 +37,64 @@ unsigned ChartPainters::defaultThreads() {
 
 void ChartPainters::paint(const Night& night, const std::string& fileName) {
   throwIfFaulty();
-  // The copy reuses the slot's storage, so after the first batch it allocates nothing.
-  Slot& slot = slots_[filled_++];
+  // The copy reuses the slot's storage, so after the first batches it allocates nothing.
+  Slot& slot = batches_[current_][filled_++];
   slot.night = night;
   slot.fileName = fileName;
-  if (filled_ == slots_.size()) drawBatch();
+  if (filled_ == batches_[current_].size()) handOverBatch();
 }
 
-void ChartPainters::finish() { drawBatch(); }
-
-void ChartPainters::drawBatch() {
-  throwIfFaulty();
+void ChartPainters::finish() {
+  collect();
   const std::size_t count = filled_;
   filled_ = 0;
+  drawn_ = &batches_[current_];
+  drawnCount_ = count;
+  drawSlots(*drawn_, count);
+  collect();
+}
+
+void ChartPainters::handOverBatch() {
+  collect();
+  drawn_ = &batches_[current_];
+  drawnCount_ = filled_;
+  current_ ^= 1;
+  filled_ = 0;
+  if (threads_ > 1) {
+    try {
+      drawer_ = std::thread([this] {
+        try {
+          drawSlots(*drawn_, drawnCount_);
+        } catch (...) {
+          drawerFault_ = std::current_exception();
+        }
+      });
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: the batch is drawn here.
+    }
+  }
+  drawSlots(*drawn_, drawnCount_);
+  collect();
+}
+
+void ChartPainters::drawSlots(std::vector<Slot>& batch, std::size_t count) {
   platform::parallelFor(static_cast<std::int64_t>(count), threads_,
-                        [this](std::int64_t item, unsigned) {
-                          draw(slots_[static_cast<std::size_t>(item)]);
+                        [this, &batch](std::int64_t item, unsigned) {
+                          draw(batch[static_cast<std::size_t>(item)]);
                         });
-  for (std::size_t i = 0; i < count; ++i) {
-    if (fault_.empty()) fault_ = slots_[i].fault;
-    if (slots_[i].chart != nullptr) charts_.push_back(std::move(slots_[i].chart));
+}
+
+void ChartPainters::collect() {
+  if (drawer_.joinable()) drawer_.join();
+  if (drawerFault_) std::rethrow_exception(std::exchange(drawerFault_, nullptr));
+  if (drawn_ != nullptr) {
+    for (std::size_t i = 0; i < drawnCount_; ++i) {
+      Slot& slot = (*drawn_)[i];
+      if (fault_.empty()) fault_ = slot.fault;
+      if (slot.chart != nullptr) charts_.push_back(std::move(slot.chart));
+    }
+    drawn_ = nullptr;
   }
   throwIfFaulty();
 }

@@ -7,6 +7,7 @@
 // or written or is none of the three kinds, no rate file or no session file, a faulty
 // catalogue; 2 a usage error.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +21,7 @@
 #include "common/cli/files_given_once.hpp"
 #include "common/output/replaced_file.hpp"
 #include "common/platform/decimal_conversion.hpp"
+#include "common/platform/file_identity.hpp"
 #include "common/platform/files.hpp"
 #include "common/platform/paths.hpp"
 #include "common/platform/program.hpp"
@@ -53,10 +55,28 @@ int fileFault(const std::string& message) { return meteor_cli::fileFault(program
 
 bool validPopulationIndex(double r) { return r > 1.0 && r <= 10.0; }
 
+// The IMO's shower codes are capitals ("PER"): a code typed in small letters means the same.
+std::string showerCode(std::string_view typed) {
+  std::string code(typed);
+  for (char& c : code)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return code;
+}
+
+// For a file that is not there but whose name reads like a shower code ("zhr --shower PER SDA
+// ..."), a word on how to give several showers.
+std::string showerCodeHint(const std::string& path) {
+  if (path.size() < 3 || path.size() > 4 || platform::fileIdentity(path)) return {};
+  for (const char c : path)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+  return " (a shower code? give --shower once for each shower: --shower " + showerCode(path) + ")";
+}
+
 // --r CODE=R or --r R.
 std::string addGivenR(const std::string& value, zhr::GivenPopulationIndices& given) {
   const std::size_t equals = value.find('=');
-  const std::string code = equals == std::string::npos ? std::string() : value.substr(0, equals);
+  const std::string code =
+      equals == std::string::npos ? std::string() : showerCode(std::string_view(value).substr(0, equals));
   const std::optional<double> r =
       platform::finiteNumber(equals == std::string::npos ? value : std::string_view(value).substr(equals + 1));
   if (!r || !validPopulationIndex(*r) || (equals != std::string::npos && code.empty()))
@@ -103,7 +123,7 @@ int run(const Options& options) {
   for (const std::string& path : meteor_cli::filesGivenOnce(programName, options.files, std::cerr)) {
     zhr::FileKind kind{};
     if (const std::optional<std::string> fault = zhr::readImoFile(path, choice, observations, kind))
-      return fileFault(*fault);
+      return fileFault(*fault + showerCodeHint(path));
   }
   if (observations.files[static_cast<std::size_t>(zhr::FileKind::Rate)] == 0)
     return fileFault("no rate file among the files given");
@@ -284,8 +304,10 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<std::string> unique;
-  for (const std::string& code : options.profile.showers)
-    if (std::find(unique.begin(), unique.end(), code) == unique.end()) unique.push_back(code);
+  for (const std::string& typed : options.profile.showers)
+    if (const std::string code = showerCode(typed);
+        std::find(unique.begin(), unique.end(), code) == unique.end())
+      unique.push_back(code);
   options.profile.showers = unique;
   return run(options);
 }

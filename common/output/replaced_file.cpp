@@ -24,6 +24,9 @@ ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(tar
     descriptor = platform::openFile(where.path.c_str(), platform::FileAccess::WriteStream);
   } else {
     replaced_ = where.path;
+    // A signal between the file's creation and its registration would leave it behind: the
+    // ending signals wait until the handler knows it.
+    const EndingSignalsHeld held;
     descriptor = platform::createUniqueFile(replaced_ + ".tmp-", temporary_);
     if (descriptor >= 0) slot_ = registerTemporary(temporary_, descriptor);
   }

@@ -73,12 +73,16 @@ void MapScoring::takeCellByCell(const MapSums& sums) {
 std::vector<double> MapScoring::observedExcess() const {
   const std::size_t K = mapCount_ - 1;
   std::vector<double> excess(cellCount_);
-  for (std::size_t p = 0; p < cellCount_; ++p) {
-    const double* row = byCell_.data() + p * mapCount_;
-    double replicates = 0.0;
-    for (std::size_t j = 1; j <= K; ++j) replicates += row[j];
-    excess[p] = std::max(0.0, row[0] - replicates / static_cast<double>(K));
-  }
+  parallelFor(chunksOf(cellCount_), settings_.threads, [&](std::int64_t chunk, unsigned) {
+    const std::size_t from = static_cast<std::size_t>(chunk) * scoreChunk;
+    const std::size_t to = std::min(cellCount_, from + scoreChunk);
+    for (std::size_t p = from; p < to; ++p) {
+      const double* row = byCell_.data() + p * mapCount_;
+      double replicates = 0.0;
+      for (std::size_t j = 1; j <= K; ++j) replicates += row[j];
+      excess[p] = std::max(0.0, row[0] - replicates / static_cast<double>(K));
+    }
+  });
   return excess;
 }
 

@@ -36,13 +36,32 @@ std::int32_t meteorBatch(std::int32_t cellCount) {
       std::clamp<std::int64_t>(batchCellsAtNside64 / std::max(cellCount, 1), 4, 120));
 }
 
-void MapSums::clear() {
-  std::fill(cells.begin(), cells.end(), 0.0);
+namespace {
+
+constexpr std::size_t sliceValues = std::size_t{1} << 16;  // values of the sums per work item
+
+std::int64_t slicesOf(std::size_t values) {
+  return static_cast<std::int64_t>((values + sliceValues - 1) / sliceValues);
+}
+
+}  // namespace
+
+void MapSums::clear(unsigned threads) {
+  parallelFor(slicesOf(cells.size()), threads, [&](std::int64_t slice, unsigned) {
+    const std::size_t from = static_cast<std::size_t>(slice) * sliceValues;
+    const std::size_t to = std::min(cells.size(), from + sliceValues);
+    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(from),
+              cells.begin() + static_cast<std::ptrdiff_t>(to), 0.0);
+  });
   std::fill(mapped.begin(), mapped.end(), 0);
 }
 
-void MapSums::add(const MapSums& other) {
-  for (std::size_t i = 0; i < cells.size(); ++i) cells[i] += other.cells[i];
+void MapSums::add(const MapSums& other, unsigned threads) {
+  parallelFor(slicesOf(cells.size()), threads, [&](std::int64_t slice, unsigned) {
+    const std::size_t from = static_cast<std::size_t>(slice) * sliceValues;
+    const std::size_t to = std::min(cells.size(), from + sliceValues);
+    for (std::size_t i = from; i < to; ++i) cells[i] += other.cells[i];
+  });
   for (std::size_t i = 0; i < mapped.size(); ++i)
     if (other.mapped[i]) mapped[i] = 1;
 }

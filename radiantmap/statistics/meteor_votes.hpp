@@ -22,9 +22,10 @@ struct MapSums {
   std::int32_t cellCount = 0;
   std::vector<double> cells;   // (K + 1) * cellCount, map by map
   std::vector<char> mapped;    // per meteor of the report: it added to the observed map
-  void clear();
+  // Both on up to `threads` threads.
+  void clear(unsigned threads);
   // Adds `other` (of the same size) map by map and cell by cell; `mapped` becomes their union.
-  void add(const MapSums& other);
+  void add(const MapSums& other, unsigned threads);
 };
 
 // Meteors whose cells are found together before their votes go into the maps: enough to keep

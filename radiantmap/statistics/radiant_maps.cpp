@@ -168,13 +168,13 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
     MapSums nightSums = newMapSums(grid, settings, meteorCount);
     MapSums allSums = shareAll ? newMapSums(grid, settings, meteorCount) : MapSums{};
     for (std::int32_t v = 0; v < velocities; ++v) {
-      if (shareAll) allSums.clear();
+      if (shareAll) allSums.clear(settings.threads);
       for (std::size_t n = 0; n < report.nights.size(); ++n) {
         const MappedNight& night = report.nights[n];
         if (night.endMeteor == night.firstMeteor) continue;
         MapWork* own = workOfNight[n];
         if (own == nullptr && !shareAll) continue;
-        nightSums.clear();
+        nightSums.clear(settings.threads);
         const std::vector<std::pair<double, double>> shifts =
             own != nullptr ? driftShifts(report, *own->map, settings.drift)
                            : std::vector<std::pair<double, double>>{};
@@ -182,7 +182,7 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
         before = own != nullptr ? 0 : night.firstMeteor;
         addMeteorVotes(grid, settings, report.meteors, night.firstMeteor, night.endMeteor, v,
                        shifts, nightSums, meteorsDone);
-        if (shareAll) allSums.add(nightSums);
+        if (shareAll) allSums.add(nightSums, settings.threads);
         if (own != nullptr) {
           scoreInto(scoring, nightSums, v, *own, mappedNights);
           mapDone();
@@ -200,7 +200,7 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
     const std::vector<std::pair<double, double>> shifts =
         driftShifts(report, *allWork->map, settings.drift);
     for (std::int32_t v = 0; v < velocities; ++v) {
-      allSums.clear();
+      allSums.clear(settings.threads);
       mapping(*allWork->map, v);
       before = 0;
       addMeteorVotes(grid, settings, report.meteors, 0, static_cast<std::int32_t>(meteorCount),

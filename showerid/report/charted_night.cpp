@@ -18,7 +18,7 @@ void ChartedNightFill::blockOpened(ChartedNight& night, std::int32_t ordinal,
   night.locality = std::string(withoutEdgeBlanks(night.locality));
   night.position.reset();
   if (!header.positionFault)
-    night.position = StationPosition{header.latitudeSeconds / 3600.0,
+    night.position = StationDegrees{header.latitudeSeconds / 3600.0,
                                      header.longitudeSeconds / 3600.0};
   night.centreDec = block.latitude;
   night.centreRa = 0.0;

@@ -19,7 +19,8 @@
 
 namespace showerid {
 
-struct StationPosition {
+// The station's place in degrees (the report's own StationPosition holds arc-seconds).
+struct StationDegrees {
   double latitude = 0.0;   // degrees, north positive
   double longitude = 0.0;  // degrees, east positive
 };
@@ -40,7 +41,7 @@ struct ChartedNight {
   std::string label;               // the block label, trimmed
   std::string eveningDate;         // YYYY-MM-DD, empty when the date is faulty
   std::string locality;            // the locality line, trimmed
-  std::optional<StationPosition> position;  // empty when the block has no valid position
+  std::optional<StationDegrees> position;  // empty when the block has no valid position
   // Chart centre: the zenith at the middle of the night's meteors.
   double centreRa = 0.0;           // degrees, local sidereal time halfway from first to last meteor
   double centreDec = 0.0;          // degrees, station latitude

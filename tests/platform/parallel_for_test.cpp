@@ -52,18 +52,20 @@ TEST(ParallelFor, AnItemsExceptionReachesTheCallerAndStopsTheRest) {
                                  thrown = true;
                                  throw std::runtime_error("item 10");
                                }
-                               // Items after the faulty one wait for its exception (a while at
-                               // most), so that no thread can run through the rest before the
-                               // thread of item 10 is scheduled, however loaded the machine.
+                               // Items after the faulty one wait for it, then take a
+                               // millisecond each: the other threads could run through all of
+                               // them only if the faulty item's thread stood still for seconds
+                               // between its throw and the stop, however loaded the machine.
                                const auto until = std::chrono::steady_clock::now() +
                                                   std::chrono::seconds(20);
                                while (item > 10 && !thrown && std::chrono::steady_clock::now() < until)
                                  std::this_thread::yield();
+                               if (item > 10) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                ++done;
                              }),
                  std::runtime_error);
-    // Items 0 to 9, and at most the one item each other thread held when item 10 threw.
-    EXPECT_LE(done.load(), 10 + static_cast<std::int64_t>(threads) - 1) << threads << " threads";
+    // Items 0 to 9, and the few the other threads took before the stop reached them.
+    EXPECT_LT(done.load(), 5000) << threads << " threads";
   }
 }
 

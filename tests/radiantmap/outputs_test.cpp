@@ -77,7 +77,7 @@ TEST(RadiantChartTest, AMapIsWellFormedAndShowsPeaksRadiantsAndCells) {
   night.label = "<night> & \"1\"";
   night.eveningDate = "1995-08-12";
   night.locality = "Ondřejov <obs>";
-  night.position = showerid::StationPosition{49.9, 14.8};
+  night.position = showerid::StationDegrees{49.9, 14.8};
   night.centreRa = 330.0;
   night.centreDec = 49.9;
   showerid::ChartedRadiant per;

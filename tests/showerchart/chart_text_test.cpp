@@ -34,12 +34,12 @@ TEST(ChartText, SpansTheNightFromItsFirstToItsLastMeteor) {
 
 TEST(ChartText, WritesTheStationPositionWithItsHemispheres) {
   struct Case {
-    std::optional<showerid::StationPosition> position;
+    std::optional<showerid::StationDegrees> position;
     const char* text;
   } const cases[] = {
-      {showerid::StationPosition{49.91, 14.7811}, "49.9100\xC2\xB0 N, 14.7811\xC2\xB0 E"},
-      {showerid::StationPosition{-33.5, -70.25}, "33.5000\xC2\xB0 S, 70.2500\xC2\xB0 W"},
-      {showerid::StationPosition{0.0, 0.0}, "0.0000\xC2\xB0 N, 0.0000\xC2\xB0 E"},
+      {showerid::StationDegrees{49.91, 14.7811}, "49.9100\xC2\xB0 N, 14.7811\xC2\xB0 E"},
+      {showerid::StationDegrees{-33.5, -70.25}, "33.5000\xC2\xB0 S, 70.2500\xC2\xB0 W"},
+      {showerid::StationDegrees{0.0, 0.0}, "0.0000\xC2\xB0 N, 0.0000\xC2\xB0 E"},
       {std::nullopt, "position unknown"},
   };
   for (const Case& c : cases) {

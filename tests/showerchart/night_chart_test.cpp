@@ -259,7 +259,7 @@ TEST(NightChart, DrawsANightWithoutMeteorsRadiantsOrPosition) {
   EXPECT_EQ(document.nodes("//svg:circle[@class='horizon']").size(), 0u);
   EXPECT_EQ(document.nodes("//svg:text[@class='compass']").size(), 0u);
 
-  night.position = showerid::StationPosition{50.0, 15.0};
+  night.position = showerid::StationDegrees{50.0, 15.0};
   const XmlDocument withSite = XmlDocument::parseXml(chartOf(night));
   EXPECT_EQ(withSite.nodes("//svg:circle[@class='horizon']").size(), 1u);
   std::vector<std::string> letters;

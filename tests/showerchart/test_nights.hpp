@@ -23,7 +23,7 @@ inline Night emptyNight(std::string label, double centreRa, double centreDec) {
   night.label = std::move(label);
   night.eveningDate = "1995-08-12";
   night.locality = "Ondrejov Observatory";
-  night.position = showerid::StationPosition{centreDec, 14.7811};
+  night.position = showerid::StationDegrees{centreDec, 14.7811};
   night.centreRa = centreRa;
   night.centreDec = centreDec;
   return night;

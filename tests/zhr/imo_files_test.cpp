@@ -50,6 +50,12 @@ Reading readText(const std::string& text, std::vector<std::string> showers = {})
   return reading;
 }
 
+std::string withCrOnly(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = '\r';
+  return text;
+}
+
 std::string withCrLf(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -75,6 +81,10 @@ TEST(ImoFiles, TheThreeKindsInTheirForms) {
       {"session with a byte-order mark and CR LF", bom + withCrLf(sessionHeader + sessionRow),
        FileKind::Session, 1},
       {"magnitude with CR LF", withCrLf(magnitudeHeader + magnitudeRow), FileKind::Magnitude, 1},
+      {"rate with CR alone (CSV for the Macintosh)", withCrOnly(rateHeader + rateRow + "\n"), FileKind::Rate, 1},
+      {"session with CR alone and a line end in a quoted field",
+       withCrOnly(sessionHeader + "1;\"2022-01-03 19:00:00\";83;83;\"\";\"\";\"Sierra,\nAvila\";Spain;40.3;-5.2;1\n"),
+       FileKind::Session, 1},
       {"rate without a line end after the last row",
        rateHeader + rateRow.substr(0, rateRow.size() - 1), FileKind::Rate, 1},
       {"header only", rateHeader, FileKind::Rate, 0},
@@ -449,6 +459,13 @@ TEST_F(ImoFileOnDisk, BlocksCutAnywhere) {
   const Reading plain = readFile(text);
   ASSERT_FALSE(plain.fault);
   EXPECT_EQ(plain.observations.rates.size(), 3000u);
+  // CR LF pairs cut by the blocks, and CR alone.
+  for (const std::string& ends : {withCrLf(text), withCrOnly(text)}) {
+    const Reading other = readFile(ends);
+    ASSERT_FALSE(other.fault) << *other.fault;
+    EXPECT_EQ(other.observations.rates.size(), 3000u);
+    EXPECT_EQ(other.observations.skips.count(FileKind::Rate, SkipReason::FewerFields), 0);
+  }
   for (const bool littleEndian : {true, false}) {
     const Reading wide = readFile(utf16WithMark(withCrLf(text), littleEndian));
     ASSERT_FALSE(wide.fault) << *wide.fault;

@@ -321,26 +321,16 @@ void ImoFileReader::sessionRow() {
 
 namespace {
 
-// Feeds `reader` the lines of `text`; the last line may lack its line end.
-void feedLines(std::string_view text, ImoFileReader& reader) {
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    if (!reader.line(line)) return;
-    if (end == std::string_view::npos) return;
-    text.remove_prefix(end + 1);
-  }
-}
-
 std::optional<std::string> finished(ImoFileReader& reader, FileKind& kind) {
   if (!reader.finish()) return reader.fault();
   kind = *reader.kind();
   return std::nullopt;
 }
 
-// Cuts text, fed in chunks, into lines for the reader.  A line is handed over once its end is
-// in; the part of a line that runs over a chunk's end is carried, up to maxLineBytes: a longer
-// line is told to the reader at once and the rest of it skipped.
+// Cuts text, fed in chunks, into lines for the reader.  A line ends at LF, CR LF or a CR alone
+// (the line end of files saved as "CSV (Macintosh)").  A line is handed over once its end is in;
+// the part of a line that runs over a chunk's end is carried, up to maxLineBytes: a longer line
+// is told to the reader at once and the rest of it skipped.
 class LineSplitter {
  public:
   explicit LineSplitter(ImoFileReader& reader) : reader_(reader) {}
@@ -348,12 +338,18 @@ class LineSplitter {
   // False once the reader reads no more.
   bool feed(std::string_view chunk) {
     while (open_ && !chunk.empty()) {
-      const std::size_t end = chunk.find('\n');
+      if (afterCr_) {
+        afterCr_ = false;
+        if (chunk.front() == '\n') {  // the LF of a CR LF
+          chunk.remove_prefix(1);
+          continue;
+        }
+      }
+      const std::size_t end = chunk.find_first_of("\r\n");
       const std::string_view part = chunk.substr(0, end);
       if (skipping_) {
         // The rest of an overlong line: nothing of it is kept.
-      } else if (carried_.size() + part.size() > maxLineBytes + 1) {
-        // (One byte more than the limit may be the CR of a CR LF.)
+      } else if (carried_.size() + part.size() > maxLineBytes) {
         carried_.clear();
         skipping_ = true;
         open_ = reader_.overlongLine();
@@ -368,6 +364,7 @@ class LineSplitter {
       }
       if (end == std::string_view::npos) break;
       skipping_ = false;
+      afterCr_ = chunk[end] == '\r';
       chunk.remove_prefix(end + 1);
     }
     return open_;
@@ -383,6 +380,7 @@ class LineSplitter {
   ImoFileReader& reader_;
   std::string carried_;
   bool skipping_ = false;
+  bool afterCr_ = false;  // the last line ended in a CR: an LF that follows belongs to it
   bool open_ = true;
 };
 
@@ -391,16 +389,18 @@ class LineSplitter {
 std::optional<std::string> readImoText(std::string_view text, const ShowerChoice& choice,
                                        Observations& observations, FileKind& kind) {
   ImoFileReader reader(observations, choice);
-  meteor_output::Utf16Order order = meteor_output::utf16Order(text);
+  LineSplitter lines(reader);
+  const meteor_output::Utf16Order order = meteor_output::utf16Order(text);
   if (order == meteor_output::Utf16Order::None) {
-    feedLines(text, reader);
+    lines.feed(text);
   } else {
     std::string decoded;
     meteor_output::Utf16Decoder decoder(order);
     decoder.decode(text.substr(2), decoded);
     decoder.finish(decoded);
-    feedLines(decoded, reader);
+    lines.feed(decoded);
   }
+  lines.finish();
   return finished(reader, kind);
 }
 

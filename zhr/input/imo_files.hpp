@@ -4,7 +4,7 @@
 // Fields are separated by ';' (or by ',' when the header line is split so: the separator is
 // taken from the header), text fields and header names stand in double quotes, numbers bare;
 // UTF-8 with or without a byte-order mark, or UTF-16 with its mark (Notepad's "Unicode"), lines
-// ending in LF or CR LF.  Header names are matched without regard to case and in any order;
+// ending in LF, CR LF or CR.  Header names are matched without regard to case and in any order;
 // other columns are ignored.  A faulty row is skipped and counted by its reason; no row stops
 // the reading:
 //   - a line longer than maxLineBytes is a faulty row (only its first megabyte is ever held);
