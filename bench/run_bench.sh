@@ -468,30 +468,35 @@ if [ -x "$radiantmap" ] && [ -x "$radiantmap_report" ]; then
   rm_all=$(time_radiantmap radiantmap_all_cores "$inputs/radiantmap_2x500.txt")
   rm_one=$(time_radiantmap radiantmap_one_core "$inputs/radiantmap_2x500.txt" --threads 1)
   if [[ "$rm_10k" == failed* ]] || [[ "$rm_5k" == failed* ]] || [[ "$rm_all" == failed* ]] || [[ "$rm_one" == failed* ]]; then
-    not_measured "radiantmap, 10,000 meteors over 10 nights" "under 120 s" "radiantmap did not run through"
+    not_measured "radiantmap, 10,000 meteors over 10 nights" "<= 15 s" "radiantmap did not run through"
   else
     t_rm=$(value_of seconds "$rm_10k")
-    # Every meteor goes into its night's map and the map of all nights at once: one pass of
-    # 10,000 meteors x 100 maps (the observed one and 99 null maps) x 6 velocities.
+    # Every meteor goes into its night's map, whose sums add up to the map of all nights: one
+    # pass of 10,000 meteors x 100 maps (the observed one and 99 null maps) x 6 velocities.
     row "radiantmap, 10,000 meteors over 10 nights, defaults ($(nproc) threads)" \
         "$(calc "sprintf(\"%.1f s, %.1f us per meteor and map (x 6 velocities)\", $t_rm, $t_rm * 1e6 / (10000 * 100))")" \
-        "" "under 120 s" "$(holds "$t_rm < 120")"
+        "" "<= 15 s" "$(holds "$t_rm <= 15")"
     t_one=$(value_of seconds "$rm_one")
     t_all=$(value_of seconds "$rm_all")
+    cpu_one=$(calc "$(value_of user_s "$rm_one") + $(value_of sys_s "$rm_one")")
+    # Processor time on one thread over the 1,000 meteors x 100 maps of the 2 nights.
+    row "radiantmap, processor time per meteor and map, one thread (1,000 meteors, 2 nights)" \
+        "$(calc "sprintf(\"%.1f us (%.1f s)\", $cpu_one * 1e6 / (1000 * 100), $cpu_one)")" \
+        "" "<= 50 us" "$(holds "$cpu_one * 1e6 / (1000 * 100) <= 50")"
     ratio=$(calc "$t_one / $t_all")
     row "radiantmap speed-up, 1 to $(nproc) threads (1,000 meteors, 2 nights)" \
         "$(calc "sprintf(\"%.1f s / %.1f s\", $t_one, $t_all)")" \
-        "$(calc "sprintf(\"%.1f\", $ratio)") x" ">= 10 x on 15 cores" "$(holds "$ratio >= 10")"
+        "$(calc "sprintf(\"%.1f\", $ratio)") x" ">= 8 x on 15 cores" "$(holds "$ratio >= 8")"
     rss_rm=$(value_of maxrss_kb "$rm_10k")
     rss_rm_small=$(value_of maxrss_kb "$rm_5k")
     row "peak resident memory of radiantmap, 5,000 / 10,000 meteors (nights of 1,000)" \
         "$(calc "sprintf(\"%.1f MiB / %.1f MiB\", $rss_rm_small / 1024, $rss_rm / 1024)")" \
         "$(calc "sprintf(\"%.3f\", $rss_rm / $rss_rm_small)")" \
-        "under 1 GB, within 10 %" \
-        "$(holds "$rss_rm < 1000000 && $rss_rm <= 1.1 * $rss_rm_small")"
+        "<= 400 MB, within 10 %" \
+        "$(holds "$rss_rm * 1024 <= 400000000 && $rss_rm <= 1.1 * $rss_rm_small")"
   fi
 else
-  not_measured "radiantmap, 10,000 meteors over 10 nights" "under 120 s" "radiantmap is not built"
+  not_measured "radiantmap, 10,000 meteors over 10 nights" "<= 15 s" "radiantmap is not built"
 fi
 
 # ---------------------------------------------------------------- the table

@@ -3,7 +3,8 @@
 //
 //   run_timed [-n RUNS] [-C DIR] [-i STDIN] [-o STDOUT] [-e NAME=VALUE]... -- PROGRAM ARGS...
 //
-// prints "seconds=S maxrss_kb=K status=X" with the exit status of the last run.  Standard input
+// prints "seconds=S maxrss_kb=K status=X user_s=U sys_s=Y" with the exit status of the last run
+// and the processor time (user, system) of the fastest one.  Standard input
 // and output are /dev/null unless named; -e sets a variable for the program only.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
                  "-- PROGRAM ARGS...\n");
     return 2;
   }
-  double best = 0.0;
+  double best = 0.0, bestUser = 0.0, bestSystem = 0.0;  // the processor time of the fastest run
   long maxRss = 0;
   int status = 0;
   for (int run = 0; run < options.runs; ++run) {
@@ -97,10 +98,15 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (run == 0 || seconds < best) best = seconds;
+    if (run == 0 || seconds < best) {
+      best = seconds;
+      bestUser = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
+      bestSystem = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
+    }
     if (usage.ru_maxrss > maxRss) maxRss = usage.ru_maxrss;
     status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
   }
-  std::printf("seconds=%.6f maxrss_kb=%ld status=%d\n", best, maxRss, status);
+  std::printf("seconds=%.6f maxrss_kb=%ld status=%d user_s=%.3f sys_s=%.3f\n", best, maxRss,
+              status, bestUser, bestSystem);
   return 0;
 }

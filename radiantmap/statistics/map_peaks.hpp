@@ -1,4 +1,4 @@
-// Steps 6, 7 and 9: the candidates of all velocities of a map merged into peaks, each peak's
+// The peaks of a map: the candidates of all its velocities merged into peaks, each peak's
 // chance of arising from noise anywhere on the sky, and the nearest radiant of the map's nights.
 #pragma once
 
