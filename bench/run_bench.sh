@@ -302,29 +302,59 @@ if [ -f "$page" ]; then
 else
   not_measured "the page meteor-tools.html, its size" "at most 3 MiB" "no page: make web builds it"
 fi
+# The programs in the page beside the same programs natively on one thread (--threads 1, or
+# held to one core where a program has no such option): showerid and showerchart over the
+# report of 100,000 meteors, zhr over ten years of exports (250,000 rate rows, made here as
+# the zhr section below uses them), radiantmap over one night of 500 meteors at its defaults;
+# and how soon the console of a radiantmap run shows its first progress line after Run.
 if [ -f "$page" ] && command -v node > /dev/null && [ -x "$showerid" ] && [ -x "$showerchart" ]; then
   echo "Timing the page beside the native programs (best of 3) ..."
   npm_dir="$repo/build/web/npm"
   mkdir -p "$npm_dir"
   cp "$repo/tests/web/package.json" "$repo/tests/web/package-lock.json" "$npm_dir/"
+  page_options=()
+  if [ -x "$build/bench/imo_generator" ]; then
+    mkdir -p "$inputs/imo_10y"
+    if [ ! -s "$inputs/imo_10y/rate.csv" ] || [ "$build/bench/imo_generator" -nt "$inputs/imo_10y/rate.csv" ]; then
+      "$build/bench/imo_generator" 10 250000 100000 17 "$inputs/imo_10y" >> "$work/generate.log"
+    fi
+    page_options+=(--imo "$inputs/imo_10y")
+  fi
+  if [ -x "$build/bench/radiantmap_report" ]; then
+    [ -s "$inputs/radiantmap_1x500.txt" ] ||
+      "$build/bench/radiantmap_report" "$inputs/radiantmap_1x500.txt" 9 1 400 46,58,59,100
+    page_options+=(--radiantmap-report "$inputs/radiantmap_1x500.txt")
+  fi
   page_figures=""
   if (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) > "$work/page_npm.log" 2>&1; then
-    page_figures=$(NODE_PATH="$npm_dir/node_modules" node "$repo/bench/page_bench.js" "$page" \
-      "$inputs/report_100k.txt" "$showerid" "$showerchart" "$repo/examples" 2> "$work/page_bench.log" | tr '\n' ' ')
+    page_figures=$(NODE_PATH="$npm_dir/node_modules" node "$repo/bench/page_bench.js" --page "$page" \
+      --native "$build" --catalogue "$repo/examples" --report "$inputs/report_100k.txt" "${page_options[@]}" \
+      2> "$work/page_bench.log" | tr '\n' ' ')
   fi
   if [ -n "$(value_of page_bytes "$page_figures")" ]; then
     ready=$(value_of ready_ms_median "$page_figures")
     row "the page opened from disk until meteorTools.ready (median of 5)" \
         "$ready ms (worst $(value_of ready_ms_worst "$page_figures") ms)" "" "under 2 s" "$(holds "$ready < 2000")"
-    for program in showerid showerchart; do
+    # The page has one thread: it is held against the native program on one thread.
+    for entry in "showerid:N = 100,000::" "showerchart:N = 100,000:within 3 x:3" \
+                 "zhr:250,000 rate rows:within 2 x:2" "radiantmap:500 meteors at the defaults:within 2 x:2"; do
+      IFS=: read -r program what target factor <<< "$entry"
       in_page=$(value_of "${program}_page_s" "$page_figures")
+      one_thread=$(value_of "${program}_native_one_thread_s" "$page_figures")
       natively=$(value_of "${program}_native_s" "$page_figures")
-      one_core=$(value_of "${program}_native_one_core_s" "$page_figures")
-      row "$program, N = 100,000: in the page / native" "$in_page s / $natively s" \
-          "$(calc "sprintf(\"%.2f\", $in_page / $natively)")" "within 3 x" "$(holds "$in_page <= 3 * $natively")"
-      row "$program, N = 100,000: in the page / native on one core" "$in_page s / $one_core s" \
-          "$(calc "sprintf(\"%.2f\", $in_page / $one_core)")" "" ""
+      if [ -z "$in_page" ]; then
+        not_measured "$program, $what: in the page / native on one thread" "$target" "no input (the bench build makes it)"
+        continue
+      fi
+      verdict=""
+      [ -n "$factor" ] && verdict=$(holds "$in_page <= $factor * $one_thread")
+      row "$program, $what: in the page / native on one thread" "$in_page s / $one_thread s" \
+          "$(calc "sprintf(\"%.2f\", $in_page / $one_thread)")" "$target" "$verdict"
+      row "$program, $what: native on all threads" "$natively s" "" "" ""
     done
+    first=$(value_of radiantmap_first_progress_ms "$page_figures")
+    row "radiantmap in the page: its first progress line after Run (median of 3)" "$first ms" "" \
+        "within 1 s" "$(holds "$first <= 1000")"
   else
     not_measured "the page beside the native programs" "" "page_bench.js failed (see $work/page_bench.log)"
   fi

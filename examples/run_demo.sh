@@ -69,7 +69,7 @@ echo "================ zhr ... --shower PER --shower SDA --bin 0.25 --r SDA=2.5 
   imo-excerpt/magnitude.csv --shower PER --shower SDA --bin 0.25 --r SDA=2.5 --svg zhr-charts-fine
 echo
 echo "================ zhr ... --shower PER --fit zhr-fit.csv --observers zhr-observers.csv --svg zhr-charts-fit   (the fitted profile, every observer against it)"
-"$build/zhr/zhr" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
+"$(program zhr)" -c imo-working-list imo-excerpt/rate.csv imo-excerpt/session.csv \
   imo-excerpt/magnitude.csv --shower PER --fit zhr-fit.csv --observers zhr-observers.csv --svg zhr-charts-fit
 show zhr-fit.csv
 show zhr-observers.csv

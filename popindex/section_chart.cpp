@@ -17,10 +17,6 @@
 namespace popindex {
 namespace {
 
-using meteor_output::appendNumberAttribute;
-using meteor_output::appendSvgNumber;
-using meteor_output::appendXmlEscaped;
-
 constexpr double chartWidth = 760.0;
 constexpr double plotLeft = 76.0;
 constexpr double plotRight = chartWidth - 28.0;
@@ -33,10 +29,6 @@ constexpr double groupShare = 0.78;  // of a magnitude's band, the rest is the g
 constexpr double lowestAxisCount = 0.1;
 constexpr std::size_t noteLineCharacters = 96;
 
-using meteor_output::chartFontFamily;
-using meteor_output::gridColour;
-using meteor_output::inkColour;
-using meteor_output::softInkColour;
 constexpr std::string_view sporadicCode = "SPO";
 
 // A shower drawn in the chart.
@@ -153,12 +145,12 @@ void appendCountAxis(std::string& out, const Axes& axes) {
   const bool labelsSteps = axes.highestCount / axes.lowestCount < 1000.0 * 0.9999;
   for (double decade = axes.lowestCount; decade <= axes.highestCount * 1.0001; decade *= 10.0) {
     const double y = axes.countY(decade);
-    meteor_output::appendChartLine(out, plotLeft, y, plotRight, y, gridColour);
+    meteor_output::appendChartLine(out, plotLeft, y, plotRight, y, meteor_output::gridColour);
     appendText(out, plotLeft - 8, y + 4, "font-size=\"12\" text-anchor=\"end\"", countLabel(decade));
     if (decade >= axes.highestCount * 0.9999) break;
     for (int step = 2; step <= 9; ++step) {
       const double minorY = axes.countY(decade * step);
-      meteor_output::appendChartLine(out, plotLeft - 4, minorY, plotLeft, minorY, softInkColour);
+      meteor_output::appendChartLine(out, plotLeft - 4, minorY, plotLeft, minorY, meteor_output::softInkColour);
       // On a short axis 2 and 5 are labelled too, so that counts can be read off.
       if (labelsSteps && (step == 2 || step == 5)) {
         appendText(out, plotLeft - 8, minorY + 4,
@@ -169,18 +161,18 @@ void appendCountAxis(std::string& out, const Axes& axes) {
   }
   const double middle = 0.5 * (plotTop + plotBottom);
   out += "<text x=\"22\"";
-  appendNumberAttribute(out, "y", middle);
+  meteor_output::appendNumberAttribute(out, "y", middle);
   out += " font-size=\"13\" text-anchor=\"middle\" transform=\"rotate(-90 22 ";
-  appendSvgNumber(out, middle);
+  meteor_output::appendSvgNumber(out, middle);
   out += ")\">meteors</text>\n";
 }
 
 void appendMagnitudeAxis(std::string& out, const Axes& axes) {
-  meteor_output::appendChartLine(out, plotLeft, plotBottom, plotRight, plotBottom, inkColour);
-  meteor_output::appendChartLine(out, plotLeft, plotTop, plotLeft, plotBottom, inkColour);
+  meteor_output::appendChartLine(out, plotLeft, plotBottom, plotRight, plotBottom, meteor_output::inkColour);
+  meteor_output::appendChartLine(out, plotLeft, plotTop, plotLeft, plotBottom, meteor_output::inkColour);
   for (int k = axes.brightest; k <= axes.faintest; ++k) {
     const double x = axes.magnitudeX(k);
-    meteor_output::appendChartLine(out, x, plotBottom, x, plotBottom + 5, inkColour);
+    meteor_output::appendChartLine(out, x, plotBottom, x, plotBottom + 5, meteor_output::inkColour);
     appendText(out, x, plotBottom + 20, "font-size=\"12\" text-anchor=\"middle\"", magnitudeLabel(k));
   }
   appendText(out, 0.5 * (plotLeft + plotRight), plotBottom + 42,
@@ -191,7 +183,7 @@ void appendMagnitudeAxis(std::string& out, const Axes& axes) {
 void appendLimitMark(std::string& out, const Axes& axes, double limitingMagnitude) {
   const double x = axes.magnitudeX(limitingMagnitude);
   if (x < plotLeft || x > plotRight) return;
-  meteor_output::appendChartLine(out, x, plotTop, x, plotBottom, softInkColour, "stroke-dasharray=\"5 4\"");
+  meteor_output::appendChartLine(out, x, plotTop, x, plotBottom, meteor_output::softInkColour, "stroke-dasharray=\"5 4\"");
   appendText(out, x - 4, plotTop + 14, "font-size=\"12\" text-anchor=\"end\" fill=\"#555555\"",
              "L " + meteor_output::fixedText(limitingMagnitude, 1));
 }
@@ -209,10 +201,10 @@ void appendBars(std::string& out, const Axes& axes, const std::vector<DrawnShowe
       const double top = axes.countY(n);
       const bool used = isModelMagnitude(limitingMagnitude, magnitudes[column]);
       out += "<rect";
-      appendNumberAttribute(out, "x", left + 0.5 * gap);
-      appendNumberAttribute(out, "y", top);
-      appendNumberAttribute(out, "width", barWidth - gap);
-      appendNumberAttribute(out, "height", plotBottom - top);
+      meteor_output::appendNumberAttribute(out, "x", left + 0.5 * gap);
+      meteor_output::appendNumberAttribute(out, "y", top);
+      meteor_output::appendNumberAttribute(out, "width", barWidth - gap);
+      meteor_output::appendNumberAttribute(out, "height", plotBottom - top);
       out += " stroke=\"";
       out += drawn[s].colour;
       out += used ? "\" fill=\"" : "\" fill=\"none\" stroke-dasharray=\"4 3";
@@ -247,8 +239,8 @@ void appendModel(std::string& out, const Axes& axes, const DrawnShower& shower, 
   for (const auto& point : points) {
     if (!point) continue;
     out += "<circle";
-    appendNumberAttribute(out, "cx", point->first);
-    appendNumberAttribute(out, "cy", point->second);
+    meteor_output::appendNumberAttribute(out, "cx", point->first);
+    meteor_output::appendNumberAttribute(out, "cy", point->second);
     out += " r=\"4\" fill=\"";
     out += shower.colour;
     out += "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n";
@@ -267,8 +259,8 @@ std::string legendText(const DrawnShower& shower) {
 double appendShowerLegend(std::string& out, const std::vector<DrawnShower>& drawn, double y) {
   for (const DrawnShower& shower : drawn) {
     out += "<rect";
-    appendNumberAttribute(out, "x", plotLeft);
-    appendNumberAttribute(out, "y", y - 11);
+    meteor_output::appendNumberAttribute(out, "x", plotLeft);
+    meteor_output::appendNumberAttribute(out, "y", y - 11);
     out += " width=\"14\" height=\"13\" fill=\"";
     out += shower.colour;
     out += "\" fill-opacity=\"0.35\" stroke=\"";
@@ -277,8 +269,8 @@ double appendShowerLegend(std::string& out, const std::vector<DrawnShower>& draw
     meteor_output::appendChartLine(out, plotLeft + 20, y - 4.5, plotLeft + 46, y - 4.5, shower.colour,
                "stroke-width=\"2\"");
     out += "<circle";
-    appendNumberAttribute(out, "cx", plotLeft + 33);
-    appendNumberAttribute(out, "cy", y - 4.5);
+    meteor_output::appendNumberAttribute(out, "cx", plotLeft + 33);
+    meteor_output::appendNumberAttribute(out, "cy", y - 4.5);
     out += " r=\"4\" fill=\"";
     out += shower.colour;
     out += "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n";
@@ -372,7 +364,7 @@ std::string sectionChart(const SectionEstimates& section) {
   const double height = std::ceil(y + 8.0);
 
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  meteor_output::appendChartOpening(out, chartWidth, height, inkColour);
+  meteor_output::appendChartOpening(out, chartWidth, height, meteor_output::inkColour);
   out += body;
   out += "</svg>\n";
   return out;

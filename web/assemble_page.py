@@ -20,7 +20,9 @@ import sys
 
 SHELL = "web/shell"
 # The page's scripts, in the order they run: each may use what the ones before it define.
-SCRIPTS = ("embedded.js", "programs.js", "meteor-tools.js", "page.js")
+SCRIPTS = ("embedded.js", "programs.js", "meteor-tools.js", "zip.js", "page.js")
+# The script of every run's worker, after the program's glue.
+WORKER_SCRIPT = "worker.js"
 # Built-in files: the page's name for them and where they come from.
 CATALOGUES = {
     "compact": ("examples/roje.tab", "examples/roje.kor"),
@@ -30,6 +32,9 @@ CATALOGUES = {
 DEMO_FILES = {
     "report.txt": "examples/report.txt",
     "magnitudes.txt": "examples/magnitudes.txt",
+    "rate.csv": "examples/imo-excerpt/rate.csv",
+    "session.csv": "examples/imo-excerpt/session.csv",
+    "magnitude.csv": "examples/imo-excerpt/magnitude.csv",
 }
 # Constants of the programs that the page's forms check against, from the one place each
 # program has them: (program, name in the page, source file, C++ name).
@@ -68,11 +73,13 @@ def embedded(element_id: str, data: bytes, extra: str = "") -> str:
             f"{base64_text(data)}\n</script>\n")
 
 
-def inline_script(source: str, origin: str) -> str:
-    # A script element ends at the first "</script"; no JavaScript here may contain one.
-    if re.search(r"</script", source, re.IGNORECASE):
-        sys.exit(f"{origin}: holds '</script', which would end its script element")
-    return f"<script>\n{source}\n</script>\n"
+def inline_script(source: str, origin: str, attributes: str = "") -> str:
+    # A script element ends at the first "</script", and "<!--" changes how the rest of it is
+    # read; no JavaScript here may contain either.
+    for marker in ("</script", "<!--"):
+        if marker in source.lower():
+            sys.exit(f"{origin}: holds '{marker}', which would change where its script element ends")
+    return f"<script{attributes}>\n{source}\n</script>\n"
 
 
 def program_constants(sources: Sources) -> str:
@@ -108,7 +115,9 @@ def main() -> None:
     for module in sorted(options.modules, key=lambda module: module.stem):
         name = module.stem
         wasm = gzip.compress(sources.bytes(module.with_suffix(".wasm").resolve()), compresslevel=9, mtime=0)
-        programs.append(inline_script(sources.text(module.resolve()), str(module)))
+        # The glue runs in the program's workers only, not in the page.
+        programs.append(inline_script(sources.text(module.resolve()), str(module),
+                                      f' type="text/plain" id="glue-{name}"'))
         programs.append(embedded(f"wasm-{name}", wasm))
 
     files = []
@@ -121,7 +130,9 @@ def main() -> None:
         files.append(embedded(f"demo-{name.replace('.', '-').replace('/', '-')}", sources.bytes(path),
                               f' data-demo="{name}"'))
 
-    scripts = [inline_script(sources.text(f"{SHELL}/{name}"), name) for name in SCRIPTS]
+    scripts = [inline_script(sources.text(f"{SHELL}/{WORKER_SCRIPT}"), WORKER_SCRIPT,
+                             ' type="text/plain" id="worker-runner"')]
+    scripts += [inline_script(sources.text(f"{SHELL}/{name}"), name) for name in SCRIPTS]
 
     for marker, content in (("<!-- style -->", f"<style>\n{style}</style>"),
                             ("<!-- programs -->", "".join(programs)),

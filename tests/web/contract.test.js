@@ -186,3 +186,38 @@ test('the page writes what the native programs write over seeded reports', async
   }
   fs.rmSync(scratch, { recursive: true, force: true });
 });
+
+test('written names the files the run wrote, changed or not, and not the inputs it only read', async () => {
+  const inputs = { ...catalogue(), 'report.txt': example('report.txt') };
+  const first = await run('showerid', ['report.txt', 'results.txt', 'errors.txt'], inputs, '');
+  const shown = await opened.page.evaluate(async (files) => {
+    const decode = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    const given = {};
+    for (const [name, text] of Object.entries(files)) given[name] = decode(text);
+    const result = await window.meteorTools.run('showerid', ['report.txt', 'results.txt', 'errors.txt'], given, '');
+    return result.written;
+  }, Object.fromEntries(Object.entries({ ...inputs, 'results.txt': first.files['results.txt'] })
+    .map(([name, bytes]) => [name, Buffer.from(bytes).toString('base64')])));
+  assert.deepStrictEqual(shown, ['errors.txt', 'results.txt']);
+});
+
+test('a run stopped through its signal rejects with an AbortError at once, and the next run works', async () => {
+  const outcome = await opened.page.evaluate(async (report, tab, kor) => {
+    const decode = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    const files = { 'report.txt': decode(report), 'roje.tab': decode(tab), 'roje.kor': decode(kor) };
+    const controller = new AbortController();
+    // radiantmap at its defaults takes seconds over the demo report.
+    const running = window.meteorTools.run('radiantmap', ['report.txt'], files, '', { signal: controller.signal });
+    setTimeout(() => controller.abort(), 300);
+    const stopped = await running.then(() => 'ran to its end', (error) => error.name);
+    const early = new AbortController();
+    early.abort();
+    const refused = await window.meteorTools.run('showerid', [], {}, '', { signal: early.signal })
+      .then(() => 'ran', (error) => error.name);
+    const next = await window.meteorTools.run('showerid', ['report.txt', 'r.txt', 'e.txt'], files, '');
+    return { stopped, refused, next: next.status };
+  }, example('report.txt').toString('base64'), example('roje.tab').toString('base64'), example('roje.kor').toString('base64'));
+  assert.strictEqual(outcome.stopped, 'AbortError');
+  assert.strictEqual(outcome.refused, 'AbortError');
+  assert.strictEqual(outcome.next, 0);
+});

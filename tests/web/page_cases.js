@@ -16,20 +16,9 @@ const path = require('path');
 const driver = require('./page_driver');
 
 const skipped = {
-  record_io_output_device_full:
-    'writes to /dev/full, a device of Linux; the page\'s file system has no full device',
-  reliability_error_log_device_full:
-    'writes the error log to /dev/full, a device of Linux; the page\'s file system has no full device',
-  reliability_result_device_full:
-    'writes the result file to /dev/full, a device of Linux; the page\'s file system has no full device',
-  popindex_csv_device_full:
-    'writes the CSV to /dev/full, a device of Linux; the page\'s file system has no full device',
-};
-
-// Programs the page does not hold; their cases are skipped, each listed by name.
-const programsNotInPage = {
-  zhr: 'zhr is not in the page: it needs ERFA for the solar longitude, and Debian has no ERFA built for emscripten',
-  radiantmap: 'radiantmap is not in the page: it needs ERFA and HEALPix, and Debian has neither built for emscripten',
+  popindex_csv_cannot_be_written:
+    'the folder of the CSV is a file: the page\'s C++ library (libc++) reports "File exists" where ' +
+    'Linux\'s (libstdc++) reports "Not a directory" for std::filesystem::create_directories',
 };
 
 const parallelPages = 4;
@@ -113,7 +102,7 @@ async function runCase(page, caseDir, root) {
   const result = await driver.runInPage(page, program, args, inputs, stdinBytes.toString('utf8'));
 
   // "<working folder>" of the expected streams stands for the folder the program runs in.
-  // The page runs every program in its folder "/work" (web/shell/meteor_tools.js).
+  // The page runs every program in its folder "/work" (web/shell/worker.js).
   const placeholder = (text) => text.replace(/\/work(?=["/])/g, '<working folder>');
   result.stdout = placeholder(result.stdout);
   result.stderr = placeholder(result.stderr);
@@ -154,11 +143,6 @@ async function main() {
       console.log(`FAIL ${name}: listed as skipped but there is no such case`);
       ++problems;
     }
-  }
-
-  for (const name of names) {
-    const program = readLines(path.join(casesDir, name, 'program'))[0];
-    if (program in programsNotInPage && !(name in skipped)) skipped[name] = programsNotInPage[program];
   }
 
   const browser = await driver.launchBrowser(browserKind || 'chromium');

@@ -1,27 +1,29 @@
 // window.meteorTools: the programs of this page, each run as a new process would be.
 //
 //   meteorTools.ready                        resolves when every program is compiled
-//   meteorTools.run(program, args, files, stdin)
-//       -> Promise of {status, stdout, stderr, files}
+//   meteorTools.run(program, args, files, stdin, options)
+//       -> Promise of {status, stdout, stderr, files, written}
+//   meteorTools.programs                     the names of the programs
 //
-// Every run makes a fresh instance of the program's WebAssembly module (compiled once, when the
-// page opens): fresh memory, so fresh program state, and a fresh file system whose working
-// folder /work holds `files` and nothing else.  The program's own main() runs with argv[0] its
-// name and `args` after it; the console input is `stdin` in UTF-8, its end the end of input.
-// What the run leaves in /work comes back as files, every regular file, inputs included.
+// Every run goes on in a Web Worker of its own, never on the page's thread, with a fresh
+// instance of the program's WebAssembly module (compiled once, when the page opens): fresh
+// memory, so fresh program state, and a fresh file system whose working folder /work holds
+// `files` (paths to strings or Uint8Arrays) and nothing else.  The program's own main() runs
+// with argv[0] its name and `args` after it; the console input is `stdin` in UTF-8, its end the
+// end of input.  What the run leaves in /work comes back as files, every regular file, inputs
+// included; written lists the paths of those the run wrote, whether or not their bytes changed.
+// stdout and stderr are the console streams decoded as UTF-8 (bytes that are not UTF-8 become
+// U+FFFD).
+//
+// options (all optional):
+//   onOutput(stream, bytes)   each piece of the console as it is printed ('stdout' or 'stderr')
+//   signal                    an AbortSignal; aborting ends the run at once, and the promise
+//                             rejects with an error named 'AbortError'
+//   environment               variables of the program's environment, name to value
 'use strict';
 
 (function () {
-  // The programs of the page's table; each module's factory is create_NAME.
   const programNames = meteorProgramTable.map((program) => program.name);
-  const factories = Object.fromEntries(programNames.map((name) => {
-    const factory = globalThis['create_' + name];
-    return [name, typeof factory === 'function' ? factory : null];
-  }));
-  const workFolder = '/work';
-  // An uncaught C++ exception ends a program on Linux with SIGABRT: status 128 + 6.
-  const abortStatus = 134;
-  const notADirectory = 54;  // ENOTDIR in the numbering of emscripten's file system
 
   async function gunzip(bytes) {
     const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
@@ -29,58 +31,31 @@
   }
 
   // The page carries each program's WebAssembly gzip-compressed in base64, in a
-  // <script type="application/octet-stream" id="wasm-NAME"> element.
+  // <script type="application/octet-stream" id="wasm-NAME"> element, and its JavaScript glue
+  // in a <script type="text/plain" id="glue-NAME">, which runs in the workers only.
   async function compileProgram(name) {
     const element = document.getElementById('wasm-' + name);
-    if (!element || !factories[name]) throw new Error('the page holds no program ' + name);
-    const bytes = await gunzip(embeddedFiles.bytes(element));
-    return WebAssembly.compile(bytes);
+    if (!element || !document.getElementById('glue-' + name))
+      throw new Error('the page holds no program ' + name);
+    return WebAssembly.compile(await gunzip(embeddedFiles.bytes(element)));
+  }
+
+  // The script of a program's workers, from a blob: a page opened from disk may start no
+  // worker from a file.
+  function workerAddress(name) {
+    const source = document.getElementById('glue-' + name).textContent + '\n' +
+      document.getElementById('worker-runner').textContent;
+    return URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
   }
 
   const compiled = {};
+  const workerAddresses = {};
   const ready = Promise.all(
     programNames.map(async (name) => {
       compiled[name] = await compileProgram(name);
+      workerAddresses[name] = workerAddress(name);
     })
   ).then(() => undefined);
-
-  // The browser's in-memory file system made to behave as the programs expect of Linux:
-  // looking up or creating a name inside a file fails with ENOTDIR (the browser's file system
-  // would say EACCES, since a file has no search permission), and a file that grows doubles its
-  // storage, as it does below 1 MB: charts and tables of many megabytes would otherwise be
-  // copied again at every eighth more.
-  function patchFileSystem(FS) {
-    FS.filesystems.MEMFS.expandFileStorage = (node, capacity) => {
-      const previous = node.contents ? node.contents.length : 0;
-      if (previous >= capacity) return;
-      const contents = new Uint8Array(Math.max(capacity, previous * 2, 256));
-      if (node.usedBytes > 0) contents.set(node.contents.subarray(0, node.usedBytes), 0);
-      node.contents = contents;
-    };
-    const { mayLookup, mayCreate } = FS;
-    FS.mayLookup = (node) => (FS.isDir(node.mode) ? mayLookup(node) : notADirectory);
-    FS.mayCreate = (node, name) => (FS.isDir(node.mode) ? mayCreate(node, name) : notADirectory);
-  }
-
-  // A growing byte buffer for the console streams.
-  class ByteSink {
-    constructor() {
-      this.bytes = new Uint8Array(4096);
-      this.length = 0;
-    }
-    push(byte) {
-      if (this.length === this.bytes.length) {
-        const larger = new Uint8Array(this.bytes.length * 2);
-        larger.set(this.bytes);
-        this.bytes = larger;
-      }
-      this.bytes[this.length++] = byte & 0xff;
-    }
-    text() {
-      // The BOM is kept as a character, bytes that are not UTF-8 become U+FFFD.
-      return new TextDecoder('utf-8', { ignoreBOM: true }).decode(this.bytes.subarray(0, this.length));
-    }
-  }
 
   function checkedPath(path) {
     if (typeof path !== 'string' || path === '' || path.startsWith('/') || path.includes('\\'))
@@ -98,105 +73,87 @@
     throw new Error('the content of ' + path + ' must be a string or a Uint8Array');
   }
 
-  function writeInputs(FS, files) {
-    FS.mkdir(workFolder);
+  // The inputs as the worker gets them; a file that is a folder of another is refused here,
+  // before any run.
+  function checkedInputs(files) {
+    const inputs = {};
+    const folders = new Set();
     for (const [path, content] of Object.entries(files || {})) {
       const parts = checkedPath(path);
-      const bytes = fileBytes(path, content);
-      let folder = workFolder;
-      for (const part of parts.slice(0, -1)) {
-        folder += '/' + part;
-        if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
-      }
-      FS.writeFile(workFolder + '/' + path, bytes);
+      inputs[path] = fileBytes(path, content);
+      for (let i = 1; i < parts.length; ++i) folders.add(parts.slice(0, i).join('/'));
     }
+    for (const path of Object.keys(inputs)) {
+      if (folders.has(path)) throw new Error('a file path is also a folder of another: ' + JSON.stringify(path));
+    }
+    return inputs;
   }
 
-  // The bytes of a file of the browser's file system.  The instance and its file system are
-  // dropped once the run is over, so the file's own storage is handed out as it is, not copied:
-  // a run of showerchart leaves tens of megabytes of charts.  Storage that a growing file left
-  // more than a quarter unused is copied to its exact size, so that no result holds much more
-  // memory than its bytes.
-  function fileContents(FS, path) {
-    const node = FS.lookupPath(path).node;
-    const contents = node.contents;
-    if (!contents) return new Uint8Array(0);
-    // What the program wrote comes from its memory as signed bytes (Int8Array).
-    if (!ArrayBuffer.isView(contents) || contents.BYTES_PER_ELEMENT !== 1) return FS.readFile(path);
-    const used = node.usedBytes;
-    const view = new Uint8Array(contents.buffer, contents.byteOffset, used);
-    return contents.length - used > contents.length / 4 ? view.slice() : view;
+  function stopped() {
+    return new DOMException('the run was stopped', 'AbortError');
   }
 
-  // Every regular file below /work, by its path relative to it, in sorted order.
-  function collectFiles(FS) {
-    const found = {};
-    FS.ignorePermissions = true;  // the run is over: read whatever it left
-    const visit = (folder, prefix) => {
-      for (const name of FS.readdir(folder).sort()) {
-        if (name === '.' || name === '..') continue;
-        const path = folder + '/' + name;
-        const mode = FS.lstat(path).mode;
-        if (FS.isDir(mode)) visit(path, prefix + name + '/');
-        else if (FS.isFile(mode)) found[prefix + name] = fileContents(FS, path);
-      }
-    };
-    if (FS.analyzePath(workFolder).exists) visit(workFolder, '');
-    const sorted = {};
-    for (const key of Object.keys(found).sort()) sorted[key] = found[key];
-    return sorted;
+  function joined(pieces) {
+    const bytes = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
+    let at = 0;
+    for (const piece of pieces) {
+      bytes.set(piece, at);
+      at += piece.length;
+    }
+    return bytes;
   }
 
-  async function run(program, args, files, stdin) {
+  async function run(program, args, files, stdin, options) {
     if (!programNames.includes(program)) throw new Error('no such program: ' + String(program));
     args = args || [];
     if (!Array.isArray(args) || args.some((a) => typeof a !== 'string'))
       throw new Error('the arguments must be an array of strings');
+    const inputs = checkedInputs(files);
+    const { onOutput, signal, environment } = options || {};
+    if (signal && signal.aborted) throw stopped();
     await ready;
+    if (signal && signal.aborted) throw stopped();
 
-    const input = new TextEncoder().encode(stdin || '');
-    let inputAt = 0;
-    const stdout = new ByteSink();
-    const stderr = new ByteSink();
-    let status = null;
-    const module = await factories[program]({
-      noInitialRun: true,
-      thisProgram: program,
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(compiled[program], imports).then((instance) =>
-          receive(instance, compiled[program])
-        );
-        return {};
-      },
-      preRun: [
-        (m) => patchFileSystem(m.FS),
-        (m) =>
-          m.FS.init(
-            () => (inputAt < input.length ? input[inputAt++] : null),
-            (byte) => stdout.push(byte),
-            (byte) => stderr.push(byte)
-          ),
-      ],
-      onExit(code) {
-        status = code;
-      },
-      print() {},
-      printErr() {},
+    const worker = new Worker(workerAddresses[program]);
+    const console_ = { stdout: [], stderr: [] };
+    const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+    return new Promise((resolve, reject) => {
+      const end = () => {
+        worker.terminate();
+        if (signal) signal.removeEventListener('abort', abort);
+      };
+      const abort = () => {
+        end();
+        reject(stopped());
+      };
+      if (signal) signal.addEventListener('abort', abort);
+      worker.onmessage = (event) => {
+        const message = event.data;
+        if (message.type === 'output') {
+          console_[message.stream].push(message.bytes);
+          if (onOutput) onOutput(message.stream, message.bytes);
+        } else if (message.type === 'done') {
+          end();
+          resolve({
+            status: message.status,
+            stdout: decoder.decode(joined(console_.stdout)),
+            stderr: decoder.decode(joined(console_.stderr)),
+            files: message.files,
+            written: message.written,
+          });
+        } else {
+          end();
+          reject(new Error(program + ' could not be run: ' + message.message));
+        }
+      };
+      worker.onerror = (event) => {
+        event.preventDefault();
+        end();
+        reject(new Error(program + ' could not be run: ' + (event.message || 'its worker failed')));
+      };
+      worker.postMessage({ program, module: compiled[program], args, files: inputs,
+        stdin: stdin || '', environment: { ...(environment || {}) } });
     });
-
-    const FS = module.FS;
-    writeInputs(FS, files);
-    FS.chdir(workFolder);
-    try {
-      const returned = module.callMain(args);
-      if (status === null) status = returned;
-    } catch (error) {
-      // An abort (an exception nobody caught, a fault of the WebAssembly machine).
-      const message = new TextEncoder().encode(program + ': ' + String(error && error.message || error) + '\n');
-      for (const byte of message) stderr.push(byte);
-      status = abortStatus;
-    }
-    return { status, stdout: stdout.text(), stderr: stderr.text(), files: collectFiles(FS) };
   }
 
   window.meteorTools = Object.freeze({ ready, run, programs: Object.freeze(programNames.slice()) });

@@ -9,6 +9,7 @@
 //   name     the name of a file or folder the program writes, checked as it is typed
 //   integer  a whole number typed at the program's console
 //   text     free text (an option's value); empty leaves the option out
+//   choice   one of `choices` ([value, label] pairs); the value '' leaves the option out
 // `command(values)` gives {args, stdin}; `problem(values, fields)`, where a program checks its
 // answers itself, gives its message or ''.
 'use strict';
@@ -44,6 +45,16 @@ function magdistColumnsProblem(values, fields) {
 // `--option value` when the value is not empty.
 function optional(option, value) {
   return value ? [option, value] : [];
+}
+
+// `--option value` for every value of a list typed with spaces or commas between them.
+function repeated(option, text) {
+  return text.split(/[\s,]+/).filter(Boolean).flatMap((value) => [option, value]);
+}
+
+// Files after the options; after "--" when one of them could be taken for an option.
+function filesLast(files) {
+  return files.some((file) => file.startsWith('-')) ? ['--', ...files] : files;
 }
 
 const meteorProgramTable = [
@@ -102,6 +113,54 @@ const meteorProgramTable = [
     ],
     command: (v) => ({
       args: [v.tables, ...optional('--lm', v.lm), ...optional('--csv', v.csv), ...optional('--svg', v.svg)],
+    }),
+  },
+  {
+    name: 'zhr',
+    summary: "activity profiles (ZHR) from the IMO's rate, session and magnitude files",
+    catalogue: true,
+    shows: 'the console, the CSV file of the bins and a chart of every shower and return',
+    fields: [
+      { key: 'files', label: "The IMO's rate, session and magnitude files", kind: 'inputs',
+        prefer: [/(rate|session|magnitude)[^/]*\.csv$/i], need: "the IMO's CSV files" },
+      { key: 'showers', label: 'Showers', kind: 'text', placeholder: 'every one', hint: 'codes such as PER SDA' },
+      { key: 'bin', label: 'Bin width, degrees of solar longitude', kind: 'text', placeholder: '1', inputmode: 'decimal' },
+      { key: 'bin-start', label: 'Bins begin at', kind: 'text', placeholder: '0', inputmode: 'decimal' },
+      { key: 'r', label: 'Population index r', kind: 'text', placeholder: 'fitted',
+        hint: 'R for every shower, or CODE=R such as SDA=2.5' },
+      { key: 'min-elevation', label: 'Lowest radiant elevation, degrees', kind: 'text', placeholder: '20',
+        inputmode: 'decimal' },
+      { key: 'min-lm', label: 'Lowest limiting magnitude', kind: 'text', placeholder: '5.5', inputmode: 'decimal' },
+      { key: 'max-f', label: 'Highest cloud factor F', kind: 'text', placeholder: '1.25', inputmode: 'decimal' },
+      { key: 'csv', label: 'CSV file', kind: 'name', value: 'zhr.csv', optional: true },
+      { key: 'svg', label: 'Chart folder', kind: 'name', value: 'zhr-charts', optional: true },
+    ],
+    command: (v) => ({
+      args: [...repeated('--shower', v.showers), ...optional('--bin', v.bin), ...optional('--bin-start', v['bin-start']),
+        ...repeated('--r', v.r), ...optional('--min-elevation', v['min-elevation']),
+        ...optional('--min-lm', v['min-lm']), ...optional('--max-f', v['max-f']),
+        ...optional('--csv', v.csv), ...optional('--svg', v.svg), ...filesLast(v.files)],
+    }),
+  },
+  {
+    name: 'radiantmap',
+    summary: 'radiants that the plotted meteors show by themselves',
+    catalogue: true,
+    shows: 'the console with the progress of the maps, radiants.csv, every map and the index page of the maps',
+    fields: [
+      { key: 'reports', label: 'Reports', kind: 'inputs', prefer: [/^report/i], need: 'a report' },
+      { key: 'out', label: 'Output folder', kind: 'name', value: 'radiants' },
+      { key: 'velocities', label: 'Velocities, km/s', kind: 'text', placeholder: '20,30,40,50,60,70' },
+      { key: 'null-maps', label: 'Null maps', kind: 'text', placeholder: '99', inputmode: 'numeric' },
+      { key: 'seed', label: 'Seed of the null maps', kind: 'text', placeholder: '1', inputmode: 'numeric' },
+      { key: 'alpha', label: 'Largest p of a listed peak', kind: 'text', placeholder: '0.05', inputmode: 'decimal' },
+      { key: 'nside', label: 'Sky cells (HEALPix nside)', kind: 'choice',
+        choices: [['', '64, the default'], ['32', '32, coarser and quicker'], ['64', '64'], ['128', '128, finer']] },
+    ],
+    command: (v) => ({
+      args: ['-o', v.out, ...optional('--velocities', v.velocities), ...optional('--null-maps', v['null-maps']),
+        ...optional('--seed', v.seed), ...optional('--alpha', v.alpha), ...optional('--nside', v.nside),
+        ...filesLast(v.reports)],
     }),
   },
 ];

@@ -15,6 +15,7 @@
   // An uncaught C++ exception ends a program on Linux with SIGABRT: status 128 + 6.
   const abortStatus = 134;
   const notADirectory = 54;  // ENOTDIR in the numbering of emscripten's file system
+  const noSpace = 51;        // ENOSPC
   const largestChunk = 64 * 1024;
 
   // The browser's in-memory file system made to behave as the programs expect of Linux:
@@ -33,6 +34,27 @@
     const { mayLookup, mayCreate } = FS;
     FS.mayLookup = (node) => (FS.isDir(node.mode) ? mayLookup(node) : notADirectory);
     FS.mayCreate = (node, name) => (FS.isDir(node.mode) ? mayCreate(node, name) : notADirectory);
+    addLinuxDevices(FS);
+  }
+
+  // Linux's /dev/zero (endless zero bytes, anything written taken) and /dev/full (zero bytes
+  // to read; every write fails with "No space left on device"), which the browser's file
+  // system lacks.
+  function addLinuxDevices(FS) {
+    const zeros = (stream, buffer, offset, length) => {
+      buffer.fill(0, offset, offset + length);
+      return length;
+    };
+    const devices = [
+      ['/dev/zero', { read: zeros, write: (stream, buffer, offset, length) => length }],
+      ['/dev/full', { read: zeros, write: () => { throw new FS.ErrnoError(noSpace); } }],
+    ];
+    devices.forEach(([path, operations], index) => {
+      if (FS.analyzePath(path).exists) return;
+      const device = FS.makedev(64, index);
+      FS.registerDevice(device, { open() {}, close() {}, llseek: () => 0, ...operations });
+      FS.mkdev(path, device);
+    });
   }
 
   // A console stream, handed to the page line by line as the program prints it (and in pieces
@@ -65,13 +87,18 @@
   // from the inputs afterwards even when they leave the same bytes.
   function writeInputs(FS, files) {
     FS.mkdir(workFolder);
-    for (const [path, bytes] of Object.entries(files)) {
+    const owned = new Set();
+    for (const [path, given] of Object.entries(files)) {
+      // Each file owns its storage: bytes that share a buffer with another file are copied.
+      const bytes = owned.has(given.buffer) ? given.slice() : given;
+      owned.add(bytes.buffer);
       let folder = workFolder;
       for (const part of path.split('/').slice(0, -1)) {
         folder += '/' + part;
         if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
       }
-      FS.writeFile(workFolder + '/' + path, bytes);
+      // The worker's copy of the bytes becomes the file's storage, not copied again.
+      FS.writeFile(workFolder + '/' + path, bytes, { canOwn: true });
     }
     const inputs = new Map();
     for (const path of Object.keys(files)) {
@@ -140,7 +167,7 @@
       },
       preRun: [
         (m) => patchFileSystem(m.FS),
-        (m) => m.ENV && Object.assign(m.ENV, environment),
+        (m) => Object.assign(m.ENV, environment),
         (m) =>
           m.FS.init(
             () => (inputAt < input.length ? input[inputAt++] : null),

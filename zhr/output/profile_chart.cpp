@@ -23,10 +23,6 @@
 namespace zhr {
 namespace {
 
-using meteor_output::appendNumberAttribute;
-using meteor_output::appendSvgNumber;
-using meteor_output::appendXmlEscaped;
-
 constexpr double chartWidth = 900.0;
 constexpr double chartHeight = 580.0;
 constexpr double plotLeft = 78.0;
@@ -35,10 +31,6 @@ constexpr double plotTop = 120.0;
 constexpr double plotBottom = 470.0;
 constexpr std::size_t mostTicks = 10;
 
-using meteor_output::chartFontFamily;
-using meteor_output::gridColour;
-using meteor_output::inkColour;
-using meteor_output::softInkColour;
 
 constexpr std::array<std::string_view, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -112,14 +104,14 @@ void text(std::string& out, double x, double y, std::string_view anchor, std::st
           double size, std::string_view content) {
   std::string attributes = "text-anchor=\"" + std::string(anchor) + "\" fill=\"" +
                            std::string(colour) + "\"";
-  appendNumberAttribute(attributes, "font-size", size);
+  meteor_output::appendNumberAttribute(attributes, "font-size", size);
   meteor_output::appendChartText(out, x, y, attributes, content);
 }
 
 void line(std::string& out, double x1, double y1, double x2, double y2, std::string_view colour,
           double width) {
   std::string widthAttribute;
-  appendNumberAttribute(widthAttribute, "stroke-width", width);
+  meteor_output::appendNumberAttribute(widthAttribute, "stroke-width", width);
   meteor_output::appendChartLine(out, x1, y1, x2, y2, colour,
                                  std::string_view(widthAttribute).substr(1));
 }
@@ -131,12 +123,12 @@ void drawLongitudeAxis(std::string& out, const Axes& axes) {
   const double firstTick = std::ceil((axes.origin + axes.low) / step - 1e-9) * step - axes.origin;
   for (double at = firstTick; at <= axes.high + 1e-9; at += step) {
     const double x = axes.x(at);
-    line(out, x, plotTop, x, plotBottom, gridColour, 1);
-    line(out, x, plotBottom, x, plotBottom + 6, inkColour, 1);
-    text(out, x, plotBottom + 22, "middle", inkColour, 13,
+    line(out, x, plotTop, x, plotBottom, meteor_output::gridColour, 1);
+    line(out, x, plotBottom, x, plotBottom + 6, meteor_output::inkColour, 1);
+    text(out, x, plotBottom + 22, "middle", meteor_output::inkColour, 13,
          meteor_output::fixedText(sphere::reducedDegrees(axes.origin + at), decimals));
   }
-  text(out, (plotLeft + plotRight) / 2, plotBottom + 48, "middle", inkColour, 14,
+  text(out, (plotLeft + plotRight) / 2, plotBottom + 48, "middle", meteor_output::inkColour, 14,
        "solar longitude (J2000.0), degrees");
 }
 
@@ -178,45 +170,45 @@ void drawDateAxis(std::string& out, const Axes& axes, const ReturnProfile& profi
   const double step = stepHours * 3600.0;
   const double from = std::floor((first - spanDays * 86400.0) / step) * step;
   const double to = last + spanDays * 86400.0;
-  line(out, plotLeft, plotTop, plotRight, plotTop, inkColour, 1);
+  line(out, plotLeft, plotTop, plotRight, plotTop, meteor_output::inkColour, 1);
   for (double t = from; t <= to; t += step) {
     const double at = axes.along(solarLongitudeAt(t));
     if (at < axes.low || at > axes.high) continue;
     const double x = axes.x(at);
-    line(out, x, plotTop - 6, x, plotTop, inkColour, 1);
+    line(out, x, plotTop - 6, x, plotTop, meteor_output::inkColour, 1);
     const std::string label = dateLabel(t, stepHours < 24.0);
-    text(out, x, plotTop - 12, "middle", inkColour, 13, label);
+    text(out, x, plotTop - 12, "middle", meteor_output::inkColour, 13, label);
   }
-  text(out, (plotLeft + plotRight) / 2, plotTop - 36, "middle", inkColour, 14, "date (UTC)");
+  text(out, (plotLeft + plotRight) / 2, plotTop - 36, "middle", meteor_output::inkColour, 14, "date (UTC)");
 }
 
 void drawValueAxes(std::string& out, const Axes& axes, std::string_view colour) {
   const double zhrStep = niceStep(axes.zhrTop);
   for (double v = 0.0; v <= axes.zhrTop + 1e-9; v += zhrStep) {
     const double y = axes.zhrY(v);
-    line(out, plotLeft, y, plotRight, y, gridColour, 1);
-    text(out, plotLeft - 8, y + 4, "end", inkColour, 13, meteor_output::fixedText(v, decimalsOf(zhrStep)));
+    line(out, plotLeft, y, plotRight, y, meteor_output::gridColour, 1);
+    text(out, plotLeft - 8, y + 4, "end", meteor_output::inkColour, 13, meteor_output::fixedText(v, decimalsOf(zhrStep)));
   }
   const double observerStep = std::max(1.0, niceStep(axes.observersTop));
   for (double v = 0.0; v <= axes.observersTop + 1e-9; v += observerStep)
-    text(out, plotRight + 8, axes.observersY(v) + 4, "start", softInkColour, 13,
+    text(out, plotRight + 8, axes.observersY(v) + 4, "start", meteor_output::softInkColour, 13,
          meteor_output::fixedText(v, 0));
   out += "<text transform=\"translate(22 ";
-  appendSvgNumber(out, (plotTop + plotBottom) / 2);
+  meteor_output::appendSvgNumber(out, (plotTop + plotBottom) / 2);
   out += ") rotate(-90)\" text-anchor=\"middle\" fill=\"" + std::string(colour) +
          "\" font-size=\"14\">ZHR</text>\n";
   out += "<text transform=\"translate(";
-  appendSvgNumber(out, chartWidth - 20);
+  meteor_output::appendSvgNumber(out, chartWidth - 20);
   out += ' ';
-  appendSvgNumber(out, (plotTop + plotBottom) / 2);
-  out += ") rotate(90)\" text-anchor=\"middle\" fill=\"" + std::string(softInkColour) +
+  meteor_output::appendSvgNumber(out, (plotTop + plotBottom) / 2);
+  out += ") rotate(90)\" text-anchor=\"middle\" fill=\"" + std::string(meteor_output::softInkColour) +
          "\" font-size=\"14\">observers per bin</text>\n";
   out += "<rect";
-  appendNumberAttribute(out, "x", plotLeft);
-  appendNumberAttribute(out, "y", plotTop);
-  appendNumberAttribute(out, "width", plotRight - plotLeft);
-  appendNumberAttribute(out, "height", plotBottom - plotTop);
-  out += " fill=\"none\" stroke=\"" + std::string(inkColour) + "\"/>\n";
+  meteor_output::appendNumberAttribute(out, "x", plotLeft);
+  meteor_output::appendNumberAttribute(out, "y", plotTop);
+  meteor_output::appendNumberAttribute(out, "width", plotRight - plotLeft);
+  meteor_output::appendNumberAttribute(out, "height", plotBottom - plotTop);
+  out += " fill=\"none\" stroke=\"" + std::string(meteor_output::inkColour) + "\"/>\n";
 }
 
 }  // namespace
@@ -254,9 +246,9 @@ void openChart(std::string& out, double height) {
 }
 
 void drawTitle(std::string& out, const ShowerProfile& shower, const ReturnProfile& profile) {
-  text(out, plotLeft, 30, "start", inkColour, 18,
+  text(out, plotLeft, 30, "start", meteor_output::inkColour, 18,
        shower.code + " " + std::to_string(profile.year) + ": Zenithal Hourly Rate");
-  text(out, plotLeft, 52, "start", softInkColour, 14, populationIndexText(profile, "\u00b1"));
+  text(out, plotLeft, 52, "start", meteor_output::softInkColour, 14, populationIndexText(profile, "\u00b1"));
 }
 
 // The observers of each bin behind everything, as faint bars the width of the bin.
@@ -267,10 +259,10 @@ void drawObserverBars(std::string& out, const Axes& axes, const ReturnProfile& p
     const double x2 = axes.x(start + (bin.binEnd - bin.binStart));
     const double y = axes.observersY(bin.observers);
     out += "<rect class=\"observers\"";
-    appendNumberAttribute(out, "x", x1 + 1);
-    appendNumberAttribute(out, "y", y);
-    appendNumberAttribute(out, "width", std::max(1.0, x2 - x1 - 2));
-    appendNumberAttribute(out, "height", plotBottom - y);
+    meteor_output::appendNumberAttribute(out, "x", x1 + 1);
+    meteor_output::appendNumberAttribute(out, "y", y);
+    meteor_output::appendNumberAttribute(out, "width", std::max(1.0, x2 - x1 - 2));
+    meteor_output::appendNumberAttribute(out, "height", plotBottom - y);
     out += " fill=\"" + std::string(meteor_output::noShowerColour) + "\" fill-opacity=\"0.22\"/>\n";
   }
 }
@@ -282,7 +274,7 @@ void drawBins(std::string& out, const Axes& axes, const ReturnProfile& profile, 
     const double top = axes.zhrY(bin.zhr + bin.zhrError);
     const double bottom = axes.zhrY(std::max(0.0, bin.zhr - bin.zhrError));
     out += "<g class=\"bin\"><title>";
-    appendXmlEscaped(out, meteor_output::fixedText(bin.solarLongitude, 3) + " deg, " +
+    meteor_output::appendXmlEscaped(out, meteor_output::fixedText(bin.solarLongitude, 3) + " deg, " +
                               minuteText(bin.time) + " UTC: ZHR " + meteor_output::fixedText(bin.zhr, 1) +
                               " \u00b1 " + meteor_output::fixedText(bin.zhrError, 1) + ", " +
                               meteor_output::fixedText(bin.meteors, 0) + " meteors, " +
@@ -297,8 +289,8 @@ void drawBins(std::string& out, const Axes& axes, const ReturnProfile& profile, 
       line(out, axes.x(start), y, axes.x(start + (bin.binEnd - bin.binStart)), y, colour, 1);
     }
     out += "<circle";
-    appendNumberAttribute(out, "cx", x);
-    appendNumberAttribute(out, "cy", axes.zhrY(bin.zhr));
+    meteor_output::appendNumberAttribute(out, "cx", x);
+    meteor_output::appendNumberAttribute(out, "cy", axes.zhrY(bin.zhr));
     out += " r=\"4\" fill=\"" + std::string(colour) + "\"/></g>\n";
   }
 }
@@ -311,9 +303,9 @@ void appendCurve(std::string& out, const Axes& axes, Zhr zhrAt) {
     const double at = axes.low + (axes.high - axes.low) * i / samples;
     const double zhr = std::min(zhrAt(sphere::reducedDegrees(axes.origin + at)), axes.zhrTop);
     if (i > 0) out += ' ';
-    appendSvgNumber(out, axes.x(at));
+    meteor_output::appendSvgNumber(out, axes.x(at));
     out += ',';
-    appendSvgNumber(out, axes.zhrY(zhr));
+    meteor_output::appendSvgNumber(out, axes.zhrY(zhr));
   }
 }
 
@@ -341,10 +333,10 @@ void drawFittedProfile(std::string& out, const Axes& axes, const ReturnProfile& 
     if (at < axes.low || at > axes.high) continue;
     const double x = axes.x(at);
     out += "<line class=\"maximum\"";
-    appendNumberAttribute(out, "x1", x);
-    appendNumberAttribute(out, "y1", plotTop);
-    appendNumberAttribute(out, "x2", x);
-    appendNumberAttribute(out, "y2", plotBottom);
+    meteor_output::appendNumberAttribute(out, "x1", x);
+    meteor_output::appendNumberAttribute(out, "y1", plotTop);
+    meteor_output::appendNumberAttribute(out, "x2", x);
+    meteor_output::appendNumberAttribute(out, "y2", plotBottom);
     out += " stroke=\"" + std::string(colour) + "\" stroke-width=\"1\" stroke-dasharray=\"2 3\"/>\n";
     text(out, x + 4, plotTop + 16, "start", colour, 12,
          "\u03bbmax " + meteor_output::fixedText(component.lambdaMax, 3) + "\u00b0");
@@ -355,19 +347,19 @@ void drawFittedProfile(std::string& out, const Axes& axes, const ReturnProfile& 
 void drawLegend(std::string& out, const ReturnProfile& profile, std::string_view colour) {
   const double legendY = plotBottom + 84;
   out += "<circle";
-  appendNumberAttribute(out, "cx", plotLeft + 6);
-  appendNumberAttribute(out, "cy", legendY - 5);
+  meteor_output::appendNumberAttribute(out, "cx", plotLeft + 6);
+  meteor_output::appendNumberAttribute(out, "cy", legendY - 5);
   out += " r=\"4\" fill=\"" + std::string(colour) + "\"/>\n";
   line(out, plotLeft + 6, legendY - 13, plotLeft + 6, legendY + 3, colour, 1.5);
-  text(out, plotLeft + 18, legendY, "start", inkColour, 13, "ZHR of a bin with its error");
+  text(out, plotLeft + 18, legendY, "start", meteor_output::inkColour, 13, "ZHR of a bin with its error");
   out += "<rect";
-  appendNumberAttribute(out, "x", plotLeft + 260);
-  appendNumberAttribute(out, "y", legendY - 12);
+  meteor_output::appendNumberAttribute(out, "x", plotLeft + 260);
+  meteor_output::appendNumberAttribute(out, "y", legendY - 12);
   out += " width=\"14\" height=\"14\" fill=\"" + std::string(meteor_output::noShowerColour) +
          "\" fill-opacity=\"0.22\"/>\n";
-  text(out, plotLeft + 280, legendY, "start", inkColour, 13, "observers per bin (right axis)");
+  text(out, plotLeft + 280, legendY, "start", meteor_output::inkColour, 13, "observers per bin (right axis)");
   const BinGrid& grid = profile.grid;
-  text(out, plotRight, legendY, "end", softInkColour, 13,
+  text(out, plotRight, legendY, "end", meteor_output::softInkColour, 13,
        "bins of " + meteor_output::fixedText(grid.width, decimalsOf(grid.width)) + " deg");
   double nextY = legendY + legendLine;
   if (hasBinNote(profile)) {
@@ -380,14 +372,14 @@ void drawLegend(std::string& out, const ReturnProfile& profile, std::string_view
               " meteors widened up to " + meteor_output::fixedText(grid.widestBin(), decimalsOf(grid.widestBin())) +
               " deg (bar: its width)";
     }
-    text(out, plotLeft, nextY, "start", softInkColour, 13, note);
+    text(out, plotLeft, nextY, "start", meteor_output::softInkColour, 13, note);
     nextY += legendLine;
   }
   if (!hasFit(profile)) return;
   const double fitY = nextY;
   line(out, plotLeft, fitY - 5, plotLeft + 14, fitY - 5, colour, 2);
   const ProfileFit& fit = profile.fitted->fit;
-  text(out, plotLeft + 18, fitY, "start", inkColour, 13,
+  text(out, plotLeft + 18, fitY, "start", meteor_output::inkColour, 13,
        std::string(fit.components.size() > 1 ? "fitted: two components (dashed), each "
                                              : "fitted: ") +
            "Z \u00b7 10^(\u2212B\u2213|\u03bb \u2212 \u03bbmax|), Poisson maximum likelihood over " +
