@@ -13,6 +13,7 @@ the same inputs."""
 import argparse
 import base64
 import gzip
+import html
 import json
 import pathlib
 import re
@@ -103,6 +104,7 @@ def main() -> None:
     parser.add_argument("--source-root", required=True, type=pathlib.Path)
     parser.add_argument("--output", required=True, type=pathlib.Path)
     parser.add_argument("--depfile", type=pathlib.Path)
+    parser.add_argument("--version", required=True, help="the tools' version, shown in the page")
     parser.add_argument("modules", nargs="+", type=pathlib.Path)
     options = parser.parse_args()
     sources = Sources(options.source_root)
@@ -134,7 +136,9 @@ def main() -> None:
                              ' type="text/plain" id="worker-runner"')]
     scripts += [inline_script(sources.text(f"{SHELL}/{name}"), name) for name in SCRIPTS]
 
-    for marker, content in (("<!-- style -->", f"<style>\n{style}</style>"),
+    version = html.escape(options.version)
+    for marker, content in (("<!-- version -->", version),
+                            ("<!-- style -->", f"<style>\n{style}</style>"),
                             ("<!-- programs -->", "".join(programs)),
                             ("<!-- built-in files -->", "".join(files)),
                             ("<!-- program constants -->", program_constants(sources)),

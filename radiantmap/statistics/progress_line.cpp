@@ -28,7 +28,10 @@ ProgressLine::ProgressLine(std::ostream& out, bool inPlace,
     : out_(out),
       inPlace_(inPlace),
       interval_(interval),
-      next_(std::chrono::steady_clock::now() + interval) {}
+      // A terminal sees nothing of a run shorter than the interval; where the lines were asked
+      // for (the page), the first one comes at once, so that a run is seen to have begun.
+      next_(inPlace ? std::chrono::steady_clock::now() + interval
+                    : std::chrono::steady_clock::time_point::min()) {}
 
 ProgressLine::~ProgressLine() { finish(); }
 

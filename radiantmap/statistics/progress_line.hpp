@@ -37,7 +37,8 @@ class ProgressLine {
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
-  // Shows `stage` when a second has passed since the run began or since the last line.
+  // Shows `stage` when a second has passed since the last line, or since the run began on a
+  // terminal (elsewhere the first line is shown at once).
   void show(const MapStage& stage);
   // Wipes a line written in place.
   void finish();

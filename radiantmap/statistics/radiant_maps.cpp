@@ -152,6 +152,7 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
     stage.velocity = settings.velocities[static_cast<std::size_t>(v)];
     stage.meteorsDone = 0;
     stage.meteors = map.usedMeteors;
+    if (progress != nullptr) progress->show(stage);
   };
   std::int32_t before = 0;  // the map's meteors in the nights before this one
   auto meteorsDone = [&](std::int32_t done) {

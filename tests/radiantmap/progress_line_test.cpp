@@ -1,6 +1,6 @@
 // The progress line of long runs: its text, the line rewritten in place on a terminal and
-// wiped at the end, whole lines elsewhere, nothing before the interval has passed, and the
-// environment's say over whether it is shown.
+// wiped at the end, whole lines elsewhere (the first at once), nothing on a terminal before the
+// interval has passed, and the environment's say over whether it is shown.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,6 +69,16 @@ TEST(ProgressLineTest, NothingIsShownBeforeTheIntervalHasPassed) {
     line.show(stage("night-001", 20.0, 30, 0));
   }
   EXPECT_EQ(out.str(), "");
+}
+
+TEST(ProgressLineTest, ElsewhereTheFirstLineComesAtOnceAndTheNextAfterTheInterval) {
+  std::ostringstream out;
+  {
+    ProgressLine line(out, false, std::chrono::hours(1));
+    line.show(stage("night-001", 20.0, 0, 0));
+    line.show(stage("night-001", 20.0, 30, 0));
+  }
+  EXPECT_EQ(out.str(), "night-001 at 20 km/s: 0 of 500 meteors, 0 of 18 maps done\n");
 }
 
 #if !defined(_WIN32)

@@ -25,7 +25,7 @@ function assemble(folder) {
   const output = path.join(folder, 'meteor-tools.html');
   const depfile = path.join(folder, 'meteor-tools.html.d');
   execFileSync('python3', [path.join(repo, 'web/assemble_page.py'), '--source-root', repo,
-    '--output', output, '--depfile', depfile, ...builtModules()]);
+    '--output', output, '--depfile', depfile, '--version', '1.0.0', ...builtModules()]);
   return { page: fs.readFileSync(output), depfile: fs.readFileSync(depfile, 'utf8') };
 }
 
@@ -64,6 +64,6 @@ test('a constant the page needs and cannot find stops the build with its name', 
   fs.writeFileSync(path.join(root, 'magdist/column_settings.hpp'),
     fs.readFileSync(path.join(repo, 'magdist/column_settings.hpp'), 'utf8').replace(/lastShowerColumn = \d+/, 'lastShowerColumn = limit'));
   assert.throws(() => execFileSync('python3', [path.join(root, 'web/assemble_page.py'), '--source-root', root,
-    '--output', path.join(root, 'out.html'), ...builtModules()], { stdio: 'pipe' }),
+    '--output', path.join(root, 'out.html'), '--version', '1.0.0', ...builtModules()], { stdio: 'pipe' }),
   (error) => /column_settings\.hpp: expected one integer constant lastShowerColumn, found 0/.test(error.stderr.toString()));
 });

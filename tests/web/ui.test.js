@@ -158,11 +158,15 @@ test('one choice and one form per program, magdist\'s limits as magdist has them
     forms: [...document.querySelectorAll('.program-options')].map((f) => f.dataset.program),
     programs: window.meteorTools.programs,
     names: document.getElementById('program-names').textContent,
+    version: document.getElementById('version').textContent,
   }));
   assert.deepStrictEqual(shown.choices, ['showerid', 'magdist', 'showerchart', 'popindex', 'zhr', 'radiantmap']);
   assert.deepStrictEqual(shown.forms, shown.choices);
   assert.deepStrictEqual(shown.programs, shown.choices);
   assert.strictEqual(shown.names, 'showerid, magdist, showerchart, popindex, zhr and radiantmap');
+  // The version of the tools, the one every program's --version prints.
+  const project = fs.readFileSync(path.join(repo, 'CMakeLists.txt'), 'utf8').match(/VERSION (\d+\.\d+\.\d+)/)[1];
+  assert.strictEqual(shown.version, project);
   const header = fs.readFileSync(path.join(repo, 'magdist/column_settings.hpp'), 'utf8');
   const limit = (name) => header.match(new RegExp(name + ' = (\\d+);'))[1];
   assert.strictEqual(await page.$eval('#magdist-shower-column', (f) => f.max), limit('lastShowerColumn'));
