@@ -279,8 +279,6 @@ double windowWeights(const MeteorCells& cells, const CellWindow& window, double 
   const double* angles = cells.positionAngles.data();
   const double* limits = cells.directionLimits.data();
   const double* speedWeights = cells.speedWeights.data();
-  // Four sums, so that each weight need not wait for the one before it to be added.
-  double sums[4] = {0.0, 0.0, 0.0, 0.0};
   std::size_t k = 0;
   for (const auto& run : window.runs) {
     for (std::int32_t i = run[0]; i < run[1]; ++i, ++k) {
@@ -292,10 +290,22 @@ double windowWeights(const MeteorCells& cells, const CellWindow& window, double 
       const double x = weighs ? psi * psi * inverseScale : 0.0;
       const double weight = weighs ? gaussianOfSquare(table, x) * speedWeights[i] : 0.0;
       weights[k] = weight;
-      sums[k % 4] += weight;
     }
   }
-  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+  // Four sums, weight k into sum k mod 4, so that each weight need not wait for the one before
+  // it to be added; summed apart from the weights, so that the four stay in registers.
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  std::size_t j = 0;
+  for (; j + 4 <= k; j += 4) {
+    s0 += weights[j];
+    s1 += weights[j + 1];
+    s2 += weights[j + 2];
+    s3 += weights[j + 3];
+  }
+  if (j < k) s0 += weights[j++];
+  if (j < k) s1 += weights[j++];
+  if (j < k) s2 += weights[j++];
+  return (s0 + s1) + (s2 + s3);
 }
 
 double appendCellWeights(const MeteorCells& cells, double turnDegrees,

@@ -86,6 +86,33 @@ std::vector<double> MapScoring::observedExcess() const {
   return excess;
 }
 
+namespace {
+
+// Maps [j, j + lanes) of the sums of the rows `disc` of `rows` (`width` values a row), each
+// one in the order of the cells, kept in registers over the whole disc.
+template <std::size_t lanes>
+void laneSums(const double* rows, std::size_t width, std::span<const std::int32_t> disc,
+              std::size_t j, double* sums) {
+  double lane[lanes] = {};
+  for (const std::int32_t q : disc) {
+    const double* row = rows + static_cast<std::size_t>(q) * width + j;
+    for (std::size_t l = 0; l < lanes; ++l) lane[l] += row[l];
+  }
+  for (std::size_t l = 0; l < lanes; ++l) sums[j + l] = lane[l];
+}
+
+}  // namespace
+
+// The K + 1 sums of the rows of `disc`: a few maps at a time over the whole disc, so that
+// their sums stay in registers and only the rows are read.
+void MapScoring::discSums(std::span<const std::int32_t> disc, double* sums) const {
+  const double* rows = byCell_.data();
+  std::size_t j = 0;
+  for (; j + 16 <= mapCount_; j += 16) laneSums<16>(rows, mapCount_, disc, j, sums);
+  for (; j + 4 <= mapCount_; j += 4) laneSums<4>(rows, mapCount_, disc, j, sums);
+  for (; j < mapCount_; ++j) laneSums<1>(rows, mapCount_, disc, j, sums);
+}
+
 // A_j(P), the sum of M_j over the cells within peak-radius of P, for every map at once; every
 // map scored against the K others; the replicates' maxima over each chunk of cells.
 void MapScoring::scoreCells(CellScores& scores) const {
@@ -102,11 +129,7 @@ void MapScoring::scoreCells(CellScores& scores) const {
     const std::size_t to = std::min(cellCount_, from + scoreChunk);
     std::vector<double> a(mapCount_), z(mapCount_);
     for (std::size_t p = from; p < to; ++p) {
-      std::fill(a.begin(), a.end(), 0.0);
-      for (const std::int32_t q : neighbourhoods_.of(static_cast<std::int32_t>(p))) {
-        const double* row = byCell_.data() + static_cast<std::size_t>(q) * mapCount_;
-        for (std::size_t j = 0; j < mapCount_; ++j) a[j] += row[j];
-      }
+      discSums(neighbourhoods_.of(static_cast<std::int32_t>(p)), a.data());
       scoreAgainstOthers(a, backgroundFloor, z);
       const double observedMean = std::accumulate(a.begin() + 1, a.end(), 0.0) /
                                   static_cast<double>(K);

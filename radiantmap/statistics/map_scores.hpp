@@ -54,6 +54,7 @@ class MapScoring {
 
   void takeCellByCell(const MapSums& sums);
   std::vector<double> observedExcess() const;
+  void discSums(std::span<const std::int32_t> disc, double* sums) const;
   void scoreCells(CellScores& scores) const;
   std::vector<PeakCandidate> peakCandidates(const CellScores& scores,
                                             const std::vector<double>& excess,
