@@ -37,7 +37,10 @@ std::mutex growing;
 // Set by the handler before it reads the slots; a name forgotten after that is not freed, as the
 // handler may be using it (the run is ending anyway).
 std::atomic<bool> endingRun{false};
+#ifdef _WIN32
+// Commits under way, which the console's handler lets finish.
 std::atomic<int> committing{0};
+#endif
 std::once_flag handlersInstalled;
 
 template <typename Visit>
@@ -59,7 +62,7 @@ void removeRegisteredFiles() {
   });
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 #endif
 
@@ -126,6 +129,8 @@ EndingSignalsHeld::EndingSignalsHeld() {
   sigemptyset(&held);
   for (const int signal : endingSignals) sigaddset(&held, signal);
   pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(saved_));
+#else
+  static_cast<void>(saved_);  // the page has no signals to hold
 #endif
 }
 
