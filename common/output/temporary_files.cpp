@@ -62,10 +62,6 @@ void removeRegisteredFiles() {
   });
 }
 
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-#endif
-
 char* copyOf(const std::string& text) {
   char* copy = new (std::nothrow) char[text.size() + 1];
   if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
@@ -121,24 +117,9 @@ EndingSignalsHeld::~EndingSignalsHeld() { committing.fetch_sub(1); }
 
 #else
 
-static_assert(sizeof(sigset_t) <= 128, "a signal set fits the saved mask");
-
-EndingSignalsHeld::EndingSignalsHeld() {
-#ifndef __EMSCRIPTEN__
-  sigset_t held;
-  sigemptyset(&held);
-  for (const int signal : endingSignals) sigaddset(&held, signal);
-  pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(saved_));
-#else
-  static_cast<void>(saved_);  // the page has no signals to hold
-#endif
-}
-
-EndingSignalsHeld::~EndingSignalsHeld() {
-#ifndef __EMSCRIPTEN__
-  pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr);
-#endif
-}
+// The platform's holder keeps the ending signals waiting.
+EndingSignalsHeld::EndingSignalsHeld() = default;
+EndingSignalsHeld::~EndingSignalsHeld() = default;
 
 #endif
 

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "common/platform/interrupt.hpp"
+
 namespace meteor_output {
 
 struct TemporarySlot;
@@ -46,7 +48,7 @@ class EndingSignalsHeld {
   bool ending() const;
 
  private:
-  alignas(16) unsigned char saved_[128];  // the thread's signal mask before
+  platform::InterruptsHeld held_;
 };
 
 }  // namespace meteor_output

@@ -1,5 +1,6 @@
 #include "common/platform/interrupt.hpp"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -72,12 +73,14 @@ void onSignal(int number) {
   raise(number);
 }
 
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 void installHandlers() {
   struct sigaction action {};
   action.sa_handler = onSignal;
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (const int number : endingSignals) {
     struct sigaction previous {};
     // A signal the caller of the program chose to ignore stays ignored.
     if (sigaction(number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
@@ -90,6 +93,28 @@ void installHandlers() {
 void removeAtInterrupt(int descriptor, const char* utf8Name) {
   if (descriptor >= 0) close(descriptor);
   unlink(utf8Name);
+}
+
+#endif
+
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+
+InterruptsHeld::InterruptsHeld() { static_cast<void>(saved_); }
+InterruptsHeld::~InterruptsHeld() = default;
+
+#else
+
+static_assert(sizeof(sigset_t) <= sizeof(InterruptsHeld), "a signal set fits the saved mask");
+
+InterruptsHeld::InterruptsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int number : endingSignals) sigaddset(&held, number);
+  pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(saved_));
+}
+
+InterruptsHeld::~InterruptsHeld() {
+  pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr);
 }
 
 #endif

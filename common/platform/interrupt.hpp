@@ -14,4 +14,19 @@ void callOnInterrupt(void (*cleanUp)());
 // Closes `descriptor` (when not -1; Windows removes no open file) and removes the file.
 void removeAtInterrupt(int descriptor, const char* utf8Name);
 
+// While an object of this type lives, the ending signals wait (on Linux): a file created and
+// made known to the clean-ups in that time is never left behind by a signal that came between.
+// Nothing may block while one lives.  On Windows, whose console handler runs beside the program,
+// and in the page it holds nothing.
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  alignas(16) unsigned char saved_[128];  // the thread's signal mask before
+};
+
 }  // namespace platform

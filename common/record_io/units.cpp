@@ -434,7 +434,11 @@ Unit& unitForWriting(int unitNumber) {
     unit.place = platform::absolutePlace(target.path);
     unit.temporary.clear();
     int fd = -1;
+    // From the temporary file's creation until the unit is bound to it (and so known to the
+    // clean-up), the ending signals wait: one that came between would leave the file behind.
+    std::optional<platform::InterruptsHeld> held;
     if (target.kind == platform::OutputKind::File && !namesFolder(target.path)) {
+      held.emplace();
       platform::callOnInterrupt(removeTemporaryFilesAtInterrupt);
       fd = platform::createUniqueFile(target.path + ".tmp-", unit.temporary);
       if (fd >= 0) {
