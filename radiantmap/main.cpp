@@ -206,8 +206,9 @@ int run(Options& options) {
   // No output may replace a report or the catalogue that the run read.
   meteor_output::InputFiles inputs;
   for (const std::string& path : options.reports) inputs.add(path);
-  for (const char* name : {"roje.tab", "roje.kor"})
-    inputs.add(platform::utf8FromPath(platform::pathFromUtf8(options.catalogueDir) / name));
+  const showerid::CatalogueFiles catalogueFiles = showerid::catalogueFilesIn(options.catalogueDir);
+  for (const std::string* file : {&catalogueFiles.showerFile, &catalogueFiles.correctionFile})
+    inputs.add(*file);
   if (const std::string fault = meteor_output::replaceAll(outputs, inputs); !fault.empty())
     return fileFault(meteor_cli::cannotWrite(fault));
   const std::string staleLine =

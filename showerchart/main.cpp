@@ -63,8 +63,9 @@ struct Options {
 meteor_output::InputFiles inputFiles(const Options& options) {
   meteor_output::InputFiles inputs;
   inputs.add(options.report);
-  const fs::path folder = platform::pathFromUtf8(options.catalogueDir);
-  for (const char* name : {"roje.tab", "roje.kor"}) inputs.add(platform::utf8FromPath(folder / name));
+  const showerid::CatalogueFiles catalogueFiles = showerid::catalogueFilesIn(options.catalogueDir);
+  for (const std::string* file : {&catalogueFiles.showerFile, &catalogueFiles.correctionFile})
+    inputs.add(*file);
   return inputs;
 }
 

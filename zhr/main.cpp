@@ -160,8 +160,9 @@ int run(const Options& options) {
   // No output may replace a file the run read: an IMO file or the catalogue.
   meteor_output::InputFiles inputs;
   for (const std::string& path : options.files) inputs.add(path);
-  for (const char* name : {"roje.tab", "roje.kor"})
-    inputs.add(platform::utf8FromPath(platform::pathFromUtf8(options.catalogueDir) / name));
+  const showerid::CatalogueFiles catalogueFiles = showerid::catalogueFilesIn(options.catalogueDir);
+  for (const std::string* file : {&catalogueFiles.showerFile, &catalogueFiles.correctionFile})
+    inputs.add(*file);
   if (const std::string fault = meteor_output::writeAll(outputs, inputs); !fault.empty())
     return fileFault(meteor_cli::cannotWrite(fault));
 
