@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "radiantmap/grid/direction_weight.hpp"
+#include "radiantmap/grid/cell_kernels.hpp"
+#include "radiantmap/grid/elementary_functions.hpp"
 #include "radiantmap/grid/trail_frame.hpp"
 #include "showerid/association.hpp"
 
@@ -92,13 +93,9 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
       showerid::meteorRange(velocity, trail.midpointZenithDistance).slantRange;
   const double reachCosine = -std::sin(largestAttraction(velocity) * f);
   const double lowestCosine = std::fmax(reachCosine, lowestZenithCosine);
-  const double rightAngleCosine = std::cos(90.0 * f);  // z' or D at 90 degrees
   const double widest = directionWidths * settings.directionError;
   const double windowCosine = std::cos(std::fmin(widest, 180.0) * f);
   const double speedScale = 2.0 * settings.speedError * settings.speedError;
-  const double zenithAlong = sphere::dot(zenith, forward);
-  const double zenithAcross = sphere::dot(zenith, pole);
-  const double zenithUp = sphere::dot(zenith, midpoint);
   const double halfLengthRatio = frame.halfLengthSine / frame.halfLengthCosine;
   const double kScale = escapeVelocity / velocity;
   const double qScale = escapeVelocitySquared / (velocity * (velocity + vg));
@@ -140,92 +137,67 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
     reachedCount += static_cast<std::size_t>((up >= reachCosine) & (cz >= lowestCosine));
   }
 
-  // P' in the trail's frame; limitCosine above 1 for a cell that cannot weigh.
-  scratch.along.resize(reachedCount);
-  scratch.across.resize(reachedCount);
+  // P' in the trail's frame, its position angle and its speed weight; limitCosine above 1 for a
+  // cell that cannot weigh.  Every value is worked out for every cell and the ones that apply
+  // are chosen after, without a call, so that the compiler may take several cells at a time.
   scratch.up.resize(reachedCount);
-  scratch.limitCosine.resize(reachedCount);
-  double* __restrict alongOut = scratch.along.data();
-  double* __restrict acrossOut = scratch.across.data();
+  scratch.rho.resize(reachedCount);
+  scratch.angles.resize(reachedCount);
+  scratch.speedWeights.resize(reachedCount);
   double* __restrict upOut = scratch.up.data();
-  double* __restrict limitOut = scratch.limitCosine.data();
-  for (std::size_t i = 0; i < reachedCount; ++i) {
-    const double rx = rxs[i], ry = rys[i], rz = rzs[i];
-    const double cz = (rx * zenith[0] + ry * zenith[1]) + rz * zenith[2];
-    const double c0 = zenith[1] * rz - zenith[2] * ry;
-    const double c1 = zenith[2] * rx - zenith[0] * rz;
-    const double c2 = zenith[0] * ry - zenith[1] * rx;
-    const double sz = std::sqrt((c1 * c1 + c2 * c2) + c0 * c0);
-    const bool inZenith = !(sz > 0.0);  // no vertical circle and no correction
-    const double sine = inZenith ? 1.0 : sz;
-    const double t = sine / (1.0 + cz);
-    const double k = t * kScale;
-    const double q = qScale * t / (std::sqrt(k * k + 1.0) + 1.0);
-    const double qq = q * q;
-    const double inverse = 1.0 / (1.0 + qq);
-    const double cosCorrection = (1.0 - qq) * inverse;
-    const double sinCorrection = 2.0 * q * inverse;
-    // Every value is worked out for every cell and the ones that apply are chosen after, so
-    // that the compiler may take several cells at a time.
-    const double attracted = cz * cosCorrection + sine * sinCorrection;
-    const double cosCorrected = inZenith ? cz : attracted;
-    const double sinCorrected = sine * cosCorrection - cz * sinCorrection;
-    const double ratio = sinCorrected / sine;
-    const double a = inZenith ? 1.0 : ratio;
-    const double b = inZenith ? 0.0 : attracted - cz * ratio;
-    const double radiantUp = (rx * midpoint[0] + ry * midpoint[1]) + rz * midpoint[2];
-    const double radiantAlong = (rx * forward[0] + ry * forward[1]) + rz * forward[2];
-    const double radiantAcross = (rx * pole[0] + ry * pole[1]) + rz * pole[2];
-    const double up = a * radiantUp + b * zenithUp;
-    const double along = a * radiantAlong + b * zenithAlong;
-    const double across = a * radiantAcross + b * zenithAcross;
-    const double rho = std::sqrt(along * along + across * across);
-    const double limitCosine = up * halfLengthRatio / (rho > 0.0 ? rho : 1.0);
-    const bool weighs = (cosCorrected > rightAngleCosine) & (up >= rightAngleCosine) & (rho > 0.0);
-    alongOut[i] = along;
-    acrossOut[i] = across;
-    upOut[i] = up;
-    limitOut[i] = weighs ? limitCosine : 2.0;
-  }
+  double* __restrict rhoOut = scratch.rho.data();
+  double* __restrict angleOut = scratch.angles.data();
+  double* __restrict speedOut = scratch.speedWeights.data();
+  const bool withSpeed = meteor.speed > 0.0;
+  CellFrameSettings frameSettings;
+  frameSettings.zenith = zenith;
+  frameSettings.midpoint = midpoint;
+  frameSettings.forward = forward;
+  frameSettings.pole = pole;
+  frameSettings.kScale = kScale;
+  frameSettings.qScale = qScale;
+  frameSettings.halfLengthRatio = halfLengthRatio;
+  frameSettings.logSpeedRatio =
+      withSpeed ? logOfPositive(meteor.speed * slantRange * f / velocity) : 0.0;
+  frameSettings.speedScale = speedScale;
+  placeCells(frameSettings, reachedCount, rxs, rys, rzs, upOut, rhoOut, angleOut, speedOut);
 
+  // The cells that weigh, with the largest psi where b > 0 (only the cells near the midpoint
+  // have one within the window).
   MeteorCells& found = scratch.unsorted;
-  found.clear();
-  scratch.bins.clear();
+  found.cells.resize(reachedCount);
+  found.positionAngles.resize(reachedCount);
+  found.speedWeights.resize(reachedCount);
+  found.directionLimits.resize(reachedCount);
+  scratch.bins.resize(reachedCount);
+  std::size_t count = 0;
   for (std::size_t i = 0; i < reachedCount; ++i) {
-    const double limitCosine = scratch.limitCosine[i];
+    const double rho = rhoOut[i];
+    const double speedWeight = withSpeed ? speedOut[i] : 1.0;
+    if (!(rho > 0.0) || !(speedWeight > 0.0)) continue;
+    const double limitCosine = upOut[i] * halfLengthRatio / rho;
     if (!(limitCosine < 1.0)) continue;
     const double limit = limitCosine < windowCosine ? std::numeric_limits<double>::infinity()
                                                     : std::acos(limitCosine) / f;
-    const double up = scratch.up[i];
-    double speedWeight = 1.0;
-    if (meteor.speed > 0.0) {
-      const double sinD = std::sqrt(std::fmax(0.0, 1.0 - up * up));
-      const double expected = sinD * (1.0 / slantRange) * velocity / f;
-      const double logRatio = std::log(meteor.speed / expected);
-      speedWeight = std::exp(-(logRatio * logRatio) / speedScale);
-      if (!(speedWeight > 0.0)) continue;
-    }
-    double angle = std::atan2(scratch.across[i], scratch.along[i]) / f;
-    if (angle < 0.0) angle += 360.0;
-
-    found.cells.push_back(reached[i]);
-    found.positionAngles.push_back(angle);
-    found.speedWeights.push_back(speedWeight);
-    found.directionLimits.push_back(limit);
-    scratch.bins.push_back(binOf(angle));
+    found.cells[count] = reached[i];
+    found.positionAngles[count] = angleOut[i];
+    found.speedWeights[count] = speedWeight;
+    found.directionLimits[count] = limit;
+    scratch.bins[count] = binOf(angleOut[i]);
+    ++count;
   }
 
   // The cells in the order of their bins, in cell order within a bin.
   std::vector<std::int32_t>& starts = out.binStarts;
   std::fill(starts.begin(), starts.end(), 0);
-  for (const std::int32_t bin : scratch.bins) starts[static_cast<std::size_t>(bin) + 1] += 1;
+  for (std::size_t i = 0; i < count; ++i) starts[static_cast<std::size_t>(scratch.bins[i]) + 1] += 1;
   for (int k = 0; k < positionAngleBins; ++k) starts[k + 1] += starts[k];
-  const std::size_t count = found.cells.size();
   out.cells.resize(count);
   out.positionAngles.resize(count);
   out.speedWeights.resize(count);
   out.directionLimits.resize(count);
-  std::vector<std::int32_t> placed(starts.begin(), starts.end() - 1);
+  std::vector<std::int32_t>& placed = scratch.placed;
+  placed.assign(starts.begin(), starts.end() - 1);
   for (std::size_t i = 0; i < count; ++i) {
     const auto place =
         static_cast<std::size_t>(placed[static_cast<std::size_t>(scratch.bins[i])]++);
@@ -272,25 +244,17 @@ double windowWeights(const MeteorCells& cells, const CellWindow& window, double 
                      const WeightSettings& settings, double* weights) {
   const double widest = directionWidths * settings.directionError;
   const double inverseScale = 1.0 / (2.0 * settings.directionError * settings.directionError);
-  const GaussianTable& table = gaussianTable();
   // psi of the turned trail is the position angle's distance from the way back: the turn moves
   // every position angle by the same amount (trail_frame.hpp).
   const double back = turnDegrees + 180.0;
-  const double* angles = cells.positionAngles.data();
-  const double* limits = cells.directionLimits.data();
-  const double* speedWeights = cells.speedWeights.data();
   std::size_t k = 0;
   for (const auto& run : window.runs) {
-    for (std::int32_t i = run[0]; i < run[1]; ++i, ++k) {
-      double offset = angles[i] - back;  // within (-540, 180)
-      offset = offset < -180.0 ? offset + 360.0 : offset;
-      offset = offset < -180.0 ? offset + 360.0 : offset;
-      const double psi = std::fabs(offset);
-      const bool weighs = (psi <= widest) & (psi < limits[i]);
-      const double x = weighs ? psi * psi * inverseScale : 0.0;
-      const double weight = weighs ? gaussianOfSquare(table, x) * speedWeights[i] : 0.0;
-      weights[k] = weight;
-    }
+    const auto first = static_cast<std::size_t>(run[0]);
+    const auto count = static_cast<std::size_t>(run[1] - run[0]);
+    runWeights(cells.positionAngles.data() + first, cells.directionLimits.data() + first,
+               cells.speedWeights.data() + first, count, back, widest, inverseScale,
+               weights + k);
+    k += count;
   }
   // Four sums, weight k into sum k mod 4, so that each weight need not wait for the one before
   // it to be added; summed apart from the weights, so that the four stay in registers.

@@ -57,7 +57,9 @@ struct CellScratch {
   std::array<std::vector<double>, 3> moved;  // the cells' radiants moved by the drift
   std::vector<std::int32_t> reached;         // the cells the attraction can bring within reach
   std::array<std::vector<double>, 3> reachedRadiants;  // and their radiants
-  std::vector<double> along, across, up, limitCosine;  // of P' in the trail's frame
+  std::vector<double> up, rho;             // of P' in the trail's frame
+  std::vector<double> angles, speedWeights;  // its position angle and speed weight
+  std::vector<std::int32_t> placed;          // the next place in each bin
 };
 
 // Fills `out` for `meteor` at velocity v (km/s).  `shiftRa`, `shiftDec` are drift * (L_i - L0),
