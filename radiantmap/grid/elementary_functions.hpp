@@ -66,17 +66,19 @@ inline double logOfPositive(double x) {
   const double e = (biased - 1023.0) + (high ? 1.0 : 0.0) - (subnormal ? 54.0 : 0.0);
   const double s = (m - 1.0) / (m + 1.0);
   const double s2 = s * s;
-  double p = 2.0 / 23.0;
-  p = p * s2 + 2.0 / 21.0;
-  p = p * s2 + 2.0 / 19.0;
-  p = p * s2 + 2.0 / 17.0;
-  p = p * s2 + 2.0 / 15.0;
-  p = p * s2 + 2.0 / 13.0;
-  p = p * s2 + 2.0 / 11.0;
-  p = p * s2 + 2.0 / 9.0;
-  p = p * s2 + 2.0 / 7.0;
-  p = p * s2 + 2.0 / 5.0;
-  p = p * s2 + 2.0 / 3.0;
+  // The series in pairs of terms and pairs of pairs, as in expOfNonPositive.
+  const double z2 = s2 * s2;
+  const double z4 = z2 * z2;
+  const double z8 = z4 * z4;
+  const double a0 = 2.0 / 3.0 + s2 * (2.0 / 5.0);
+  const double a1 = 2.0 / 7.0 + s2 * (2.0 / 9.0);
+  const double a2 = 2.0 / 11.0 + s2 * (2.0 / 13.0);
+  const double a3 = 2.0 / 15.0 + s2 * (2.0 / 17.0);
+  const double a4 = 2.0 / 19.0 + s2 * (2.0 / 21.0);
+  const double b0 = a0 + z2 * a1;
+  const double b1 = a2 + z2 * a3;
+  const double b2 = a4 + z2 * (2.0 / 23.0);
+  const double p = (b0 + z4 * b1) + z8 * b2;
   const double lnM = s * 2.0 + s * (s2 * p);
   const double result = e * ln2High + (lnM + e * ln2Low);
   return scaled <= 0x1.fffffffffffffp+1023 ? result : scaled;  // +inf (and NaN) as they are
@@ -92,20 +94,24 @@ inline double expOfNonPositive(double y) {
   const double shifted = x * inverseLn2 + roundingShift;
   const double n = shifted - roundingShift;
   const double r = (x - n * ln2High) - n * ln2Low;
-  double p = 1.0 / 6227020800.0;  // 1 / 13!
-  p = p * r + 1.0 / 479001600.0;
-  p = p * r + 1.0 / 39916800.0;
-  p = p * r + 1.0 / 3628800.0;
-  p = p * r + 1.0 / 362880.0;
-  p = p * r + 1.0 / 40320.0;
-  p = p * r + 1.0 / 5040.0;
-  p = p * r + 1.0 / 720.0;
-  p = p * r + 1.0 / 120.0;
-  p = p * r + 1.0 / 24.0;
-  p = p * r + 1.0 / 6.0;
-  p = p * r + 0.5;
-  p = p * r + 1.0;
-  p = p * r + 1.0;
+  // The series in pairs of terms, pairs of pairs, and so on, so that the steps do not all wait
+  // for one another (the terms fall fast enough that the order adds no error that shows).
+  const double r2 = r * r;
+  const double r4 = r2 * r2;
+  const double r8 = r4 * r4;
+  const double a0 = 1.0 + r;
+  const double a1 = 0.5 + r * (1.0 / 6.0);
+  const double a2 = 1.0 / 24.0 + r * (1.0 / 120.0);
+  const double a3 = 1.0 / 720.0 + r * (1.0 / 5040.0);
+  const double a4 = 1.0 / 40320.0 + r * (1.0 / 362880.0);
+  const double a5 = 1.0 / 3628800.0 + r * (1.0 / 39916800.0);
+  const double a6 = 1.0 / 479001600.0 + r * (1.0 / 6227020800.0);
+  const double b0 = a0 + r2 * a1;
+  const double b1 = a2 + r2 * a3;
+  const double b2 = a4 + r2 * a5;
+  const double c0 = b0 + r4 * b1;
+  const double c1 = b2 + r4 * a6;
+  const double p = c0 + r8 * c1;
   // 2^n from the low bits of `shifted`, which hold n: n + 1023 in the exponent's place.
   const std::uint64_t biased =
       std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(roundingShift) + 1023;
@@ -135,13 +141,11 @@ inline double atan2Radians(double y, double x) {
   }
   const double u = (t - c) / (1.0 + t * c);
   const double u2 = u * u;
-  double p = -1.0 / 15.0;
-  p = p * u2 + 1.0 / 13.0;
-  p = p * u2 - 1.0 / 11.0;
-  p = p * u2 + 1.0 / 9.0;
-  p = p * u2 - 1.0 / 7.0;
-  p = p * u2 + 1.0 / 5.0;
-  p = p * u2 - 1.0 / 3.0;
+  const double z2 = u2 * u2;
+  const double a0 = -1.0 / 3.0 + u2 * (1.0 / 5.0);
+  const double a1 = -1.0 / 7.0 + u2 * (1.0 / 9.0);
+  const double a2 = -1.0 / 11.0 + u2 * (1.0 / 13.0);
+  const double p = (a0 + z2 * a1) + (z2 * z2) * (a2 + z2 * (-1.0 / 15.0));
   double a = angle + (u + u * (u2 * p));
   a = steep ? halfPi - a : a;
   a = x < 0.0 ? pi - a : a;
