@@ -126,15 +126,28 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
   double* __restrict rxs = scratch.reachedRadiants[0].data();
   double* __restrict rys = scratch.reachedRadiants[1].data();
   double* __restrict rzs = scratch.reachedRadiants[2].data();
+  // First which cells are reached, several at a time; then those cells, which lie in a few
+  // stretches of the rings, so that the branch is mostly foreseen.
+  std::vector<double>& reachable = scratch.reachable;  // 1 or 0, so that the loop is vector code
+  reachable.resize(cellCount);
+  {
+    const double mx = midpoint[0], my = midpoint[1], mz = midpoint[2];
+    const double zx = zenith[0], zy = zenith[1], zz = zenith[2];
+    double* __restrict flags = reachable.data();
+    for (std::size_t cell = 0; cell < cellCount; ++cell) {
+      const double up = (x[cell] * mx + y[cell] * my) + z[cell] * mz;
+      const double cz = (x[cell] * zx + y[cell] * zy) + z[cell] * zz;
+      flags[cell] = up >= reachCosine ? (cz >= lowestCosine ? 1.0 : 0.0) : 0.0;
+    }
+  }
   std::size_t reachedCount = 0;
   for (std::size_t cell = 0; cell < cellCount; ++cell) {
-    const double up = (x[cell] * midpoint[0] + y[cell] * midpoint[1]) + z[cell] * midpoint[2];
-    const double cz = (x[cell] * zenith[0] + y[cell] * zenith[1]) + z[cell] * zenith[2];
+    if (reachable[cell] == 0.0) continue;
     reached[reachedCount] = static_cast<std::int32_t>(cell);
     rxs[reachedCount] = x[cell];
     rys[reachedCount] = y[cell];
     rzs[reachedCount] = z[cell];
-    reachedCount += static_cast<std::size_t>((up >= reachCosine) & (cz >= lowestCosine));
+    ++reachedCount;
   }
 
   // P' in the trail's frame, its position angle and its speed weight; limitCosine above 1 for a

@@ -55,6 +55,7 @@ struct CellScratch {
   MeteorCells unsorted;
   std::vector<std::int32_t> bins;
   std::array<std::vector<double>, 3> moved;  // the cells' radiants moved by the drift
+  std::vector<double> reachable;             // per cell of the grid: whether it is reached
   std::vector<std::int32_t> reached;         // the cells the attraction can bring within reach
   std::array<std::vector<double>, 3> reachedRadiants;  // and their radiants
   std::vector<double> up, rho;             // of P' in the trail's frame
