@@ -9,13 +9,16 @@
 // holds them against the library's functions over their whole ranges).
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 namespace radiantmap {
 
 namespace elementary_detail {
+
+// The bits of a double and back (std::bit_cast, which the page's library lacks).
+inline std::uint64_t bitsOf(double x) { return __builtin_bit_cast(std::uint64_t, x); }
+inline double doubleOf(std::uint64_t bits) { return __builtin_bit_cast(double, bits); }
 
 inline constexpr double ln2High = 0x1.62e42fee00000p-1;  // ln 2 to 32 bits: n ln2High exact
 inline constexpr double ln2Low = 0x1.a39ef35793c76p-33;  // ln 2 - ln2High
@@ -55,12 +58,12 @@ inline double logOfPositive(double x) {
   using namespace elementary_detail;
   const bool subnormal = x < 0x1p-1022;
   const double scaled = x * (subnormal ? 0x1p54 : 1.0);  // exact
-  const auto bits = std::bit_cast<std::uint64_t>(scaled);
-  const double mantissa = std::bit_cast<double>((bits & mantissaBits) | exponentOfOne);
+  const auto bits = bitsOf(scaled);
+  const double mantissa = doubleOf((bits & mantissaBits) | exponentOfOne);
   // The biased exponent as a double, through the bits of 2^52 + e (no integer conversion, which
   // two-lane vector code lacks).
   const double biased =
-      std::bit_cast<double>((bits >> 52) | 0x4330000000000000) - 0x1p52;
+      doubleOf((bits >> 52) | 0x4330000000000000) - 0x1p52;
   const bool high = mantissa > sqrt2;
   const double m = mantissa * (high ? 0.5 : 1.0);
   const double e = (biased - 1023.0) + (high ? 1.0 : 0.0) - (subnormal ? 54.0 : 0.0);
@@ -114,8 +117,8 @@ inline double expOfNonPositive(double y) {
   const double p = c0 + r8 * c1;
   // 2^n from the low bits of `shifted`, which hold n: n + 1023 in the exponent's place.
   const std::uint64_t biased =
-      std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(roundingShift) + 1023;
-  const double scale = std::bit_cast<double>(biased << 52);
+      bitsOf(shifted) - bitsOf(roundingShift) + 1023;
+  const double scale = doubleOf(biased << 52);
   const double value = p * scale;
   return vanishing ? 0.0 : value;
 }

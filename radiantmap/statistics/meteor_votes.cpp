@@ -79,7 +79,7 @@ MapSums newMapSums(const SkyGrid& grid, const MapSettings& settings, std::size_t
 void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
                     std::span<const MappedMeteor> meteors, std::int32_t first, std::int32_t end,
                     std::int32_t velocityIndex, std::span<const std::pair<double, double>> shifts,
-                    MapSums& sums,
+                    MapSums& sums, VoteRoom& room,
                     const std::function<void(std::int32_t meteorsDone)>& meteorsDone) {
   if (end <= first) return;
   const double velocity = settings.velocities[static_cast<std::size_t>(velocityIndex)];
@@ -89,10 +89,13 @@ void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
   const std::int32_t batchMeteors = meteorBatch(grid.cellCount());
   const auto batchSize = static_cast<std::size_t>(std::min(batchMeteors, end - first));
   // The votes of one batch go into the maps while the next one's cells are found.
-  std::vector<MeteorCells> batches[batchesHeld] = {std::vector<MeteorCells>(batchSize),
-                                         std::vector<MeteorCells>(batchSize)};
-  std::vector<CellScratch> scratch(threads);
-  std::vector<std::vector<double>> weights(threads);
+  std::vector<MeteorCells>* batches = room.batches;
+  for (std::size_t b = 0; b < batchesHeld; ++b)
+    if (batches[b].size() < batchSize) batches[b].resize(batchSize);
+  if (room.scratch.size() < threads) room.scratch.resize(threads);
+  if (room.weights.size() < threads) room.weights.resize(threads);
+  std::vector<CellScratch>& scratch = room.scratch;
+  std::vector<std::vector<double>>& weights = room.weights;
   const auto meteorCount = static_cast<std::int64_t>(meteors.size());
   const std::int32_t batchCount = (end - first + batchMeteors - 1) / batchMeteors;
   auto batchStart = [&](std::int32_t batch) { return first + batch * batchMeteors; };

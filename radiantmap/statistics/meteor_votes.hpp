@@ -35,17 +35,26 @@ std::int32_t meteorBatch(std::int32_t cellCount);
 inline constexpr std::size_t batchesHeld = 2;  // the votes of one go in while the next is found
 inline constexpr std::size_t cellBytes = sizeof(std::int32_t) + 3 * sizeof(double);
 
+// What the votes of a run's meteors are worked out in, kept from night to night and velocity to
+// velocity: the two batches of meteors' cells and each thread's room (about 30 MB and 4 MB a
+// thread at nside 64), taken once, so that the memory stays as it is whatever the nights.
+struct VoteRoom {
+  std::vector<MeteorCells> batches[batchesHeld];
+  std::vector<CellScratch> scratch;
+  std::vector<std::vector<double>> weights;
+};
+
 // A fresh set of sums for `grid` and the K of `settings`.
 MapSums newMapSums(const SkyGrid& grid, const MapSettings& settings, std::size_t meteorCount);
 
 // Adds the votes of the meteors [first, end) of `meteors` at velocity `velocityIndex` to
-// `sums`, in meteor order.  `shifts[i - first]` is the drift's move of meteor i's radiants
+// `sums`, in meteor order, working in `room`.  `shifts[i - first]` is the drift's move of meteor i's radiants
 // (degrees of right ascension and declination); empty for none.  `meteorsDone`, when given,
 // hears on the calling thread how many of the meteors are in the maps, batch by batch.
 void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
                     std::span<const MappedMeteor> meteors, std::int32_t first, std::int32_t end,
                     std::int32_t velocityIndex, std::span<const std::pair<double, double>> shifts,
-                    MapSums& sums,
+                    MapSums& sums, VoteRoom& room,
                     const std::function<void(std::int32_t meteorsDone)>& meteorsDone = {});
 
 }  // namespace radiantmap

@@ -142,6 +142,7 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
   const bool withNights = std::any_of(workOfNight.begin(), workOfNight.end(),
                                       [](const MapWork* w) { return w != nullptr; });
   std::vector<char> mappedNights(meteorCount, 0), mappedAll(meteorCount, 0);
+  VoteRoom room;
 
   // The progress: one map at one velocity after the other.
   MapStage stage;
@@ -182,7 +183,7 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
         mapping(own != nullptr ? *own->map : *allWork->map, v);
         before = own != nullptr ? 0 : night.firstMeteor;
         addMeteorVotes(grid, settings, report.meteors, night.firstMeteor, night.endMeteor, v,
-                       shifts, nightSums, meteorsDone);
+                       shifts, nightSums, room, meteorsDone);
         if (shareAll) allSums.add(nightSums, settings.threads);
         if (own != nullptr) {
           scoreInto(scoring, nightSums, v, *own, mappedNights);
@@ -205,7 +206,7 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
       mapping(*allWork->map, v);
       before = 0;
       addMeteorVotes(grid, settings, report.meteors, 0, static_cast<std::int32_t>(meteorCount),
-                     v, shifts, allSums, meteorsDone);
+                     v, shifts, allSums, room, meteorsDone);
       scoreInto(scoring, allSums, v, *allWork, mappedAll);
       mapDone();
     }

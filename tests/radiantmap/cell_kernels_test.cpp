@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "radiantmap/grid/detail/cell_kernel_variants.hpp"
+#include "radiantmap/grid/elementary_functions.hpp"
 
 namespace radiantmap {
 namespace {
@@ -32,7 +32,7 @@ sphere::Vector3 cross(const sphere::Vector3& a, const sphere::Vector3& b) {
 void expectSameBits(const std::vector<double>& a, const std::vector<double>& b, const char* what) {
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i)
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(a[i]), std::bit_cast<std::uint64_t>(b[i]))
+    ASSERT_EQ(elementary_detail::bitsOf(a[i]), elementary_detail::bitsOf(b[i]))
         << what << " of cell " << i << ": " << a[i] << " and " << b[i];
 }
 
