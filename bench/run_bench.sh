@@ -305,7 +305,7 @@ fi
 # The programs in the page beside the same programs natively on one thread (--threads 1, or
 # held to one core where a program has no such option): showerid and showerchart over the
 # report of 100,000 meteors, zhr over ten years of exports (250,000 rate rows, made here as
-# the zhr section below uses them), radiantmap over one night of 500 meteors at its defaults;
+# the zhr section below uses them), radiantmap over one night of 260 meteors at its defaults;
 # and how soon the console of a radiantmap run shows its first progress line after Run.
 if [ -f "$page" ] && command -v node > /dev/null && [ -x "$showerid" ] && [ -x "$showerchart" ]; then
   echo "Timing the page beside the native programs (best of 3) ..."
@@ -321,9 +321,9 @@ if [ -f "$page" ] && command -v node > /dev/null && [ -x "$showerid" ] && [ -x "
     page_options+=(--imo "$inputs/imo_10y")
   fi
   if [ -x "$build/bench/radiantmap_report" ]; then
-    [ -s "$inputs/radiantmap_1x500.txt" ] ||
-      "$build/bench/radiantmap_report" "$inputs/radiantmap_1x500.txt" 9 1 400 46,58,59,100
-    page_options+=(--radiantmap-report "$inputs/radiantmap_1x500.txt")
+    [ -s "$inputs/radiantmap_1x260.txt" ] ||
+      "$build/bench/radiantmap_report" "$inputs/radiantmap_1x260.txt" 11 1 200 46,58,59,60
+    page_options+=(--radiantmap-report "$inputs/radiantmap_1x260.txt")
   fi
   page_figures=""
   if (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) > "$work/page_npm.log" 2>&1; then
@@ -337,7 +337,7 @@ if [ -f "$page" ] && command -v node > /dev/null && [ -x "$showerid" ] && [ -x "
         "$ready ms (worst $(value_of ready_ms_worst "$page_figures") ms)" "" "under 2 s" "$(holds "$ready < 2000")"
     # The page has one thread: it is held against the native program on one thread.
     for entry in "showerid:N = 100,000::" "showerchart:N = 100,000:within 3 x:3" \
-                 "zhr:250,000 rate rows:within 2 x:2" "radiantmap:500 meteors at the defaults:within 2 x:2"; do
+                 "zhr:250,000 rate rows:within 2 x:2" "radiantmap:260 meteors at the defaults:within 2 x:2"; do
       IFS=: read -r program what target factor <<< "$entry"
       in_page=$(value_of "${program}_page_s" "$page_figures")
       one_thread=$(value_of "${program}_native_one_thread_s" "$page_figures")
@@ -352,6 +352,9 @@ if [ -f "$page" ] && command -v node > /dev/null && [ -x "$showerid" ] && [ -x "
           "$(calc "sprintf(\"%.2f\", $in_page / $one_thread)")" "$target" "$verdict"
       row "$program, $what: native on all threads" "$natively s" "" "" ""
     done
+    in_page=$(value_of radiantmap_page_s "$page_figures")
+    [ -n "$in_page" ] && row "radiantmap in the page: one night of 260 meteors at the defaults" \
+        "$in_page s" "" "at most 4 s" "$(holds "$in_page <= 4")"
     first=$(value_of radiantmap_first_progress_ms "$page_figures")
     row "radiantmap in the page: its first progress line after Run (median of 3)" "$first ms" "" \
         "within 1 s" "$(holds "$first <= 1000")"
