@@ -32,15 +32,13 @@ void placeCells(const CellFrameSettings& settings, std::size_t count, const doub
   portable::placeCells(settings, count, rxs, rys, rzs, upOut, rhoOut, angleOut, speedOut);
 }
 
-void runWeights(const double* angles, const double* limits, const double* speedWeights,
-                std::size_t count, double back, double widest, double inverseScale,
-                double* weights) {
+void runWeights(const double* angles, const double* speedWeights, std::size_t count, double back,
+                double widest, double inverseScale, double* weights) {
 #if defined(RADIANTMAP_AVX2_KERNELS)
   if (hasAvx2Kernels())
-    return avx2::runWeights(angles, limits, speedWeights, count, back, widest, inverseScale,
-                            weights);
+    return avx2::runWeights(angles, speedWeights, count, back, widest, inverseScale, weights);
 #endif
-  portable::runWeights(angles, limits, speedWeights, count, back, widest, inverseScale, weights);
+  portable::runWeights(angles, speedWeights, count, back, widest, inverseScale, weights);
 }
 
 }  // namespace radiantmap

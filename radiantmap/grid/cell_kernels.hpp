@@ -7,6 +7,7 @@
 // and square roots in the same order (no fused multiply-add), so the results are the same bits.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 #include "common/sphere/sphere.hpp"
@@ -26,11 +27,17 @@ void placeCells(const CellFrameSettings& settings, std::size_t count, const doub
                 const double* rys, const double* rzs, double* upOut, double* rhoOut,
                 double* angleOut, double* speedOut);
 
-// The weights of `count` cells in a row: psi, the distance of each position angle from `back`
-// (degrees), and w = exp(-psi^2 inverseScale) times the speed weight where psi <= widest and
-// psi < the cell's limit, else 0.
-void runWeights(const double* angles, const double* limits, const double* speedWeights,
-                std::size_t count, double back, double widest, double inverseScale,
-                double* weights);
+// psi, the distance of a position angle from `back` (degrees, back from 180 to 540).
+inline double directionAngle(double angle, double back) {
+  double offset = angle - back;  // within (-540, 180)
+  offset = offset + (offset < -180.0 ? 360.0 : 0.0);
+  offset = offset + (offset < -180.0 ? 360.0 : 0.0);
+  return std::fabs(offset);
+}
+
+// The weights of `count` cells in a row: w = exp(-psi^2 inverseScale) times the speed weight
+// where psi <= widest, else 0.
+void runWeights(const double* angles, const double* speedWeights, std::size_t count, double back,
+                double widest, double inverseScale, double* weights);
 
 }  // namespace radiantmap

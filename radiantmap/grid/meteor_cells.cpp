@@ -39,7 +39,7 @@ void MeteorCells::clear() {
   cells.clear();
   positionAngles.clear();
   speedWeights.clear();
-  directionLimits.clear();
+  limited.clear();
 }
 
 sphere::Vector3 movedRadiant(double ra, double dec, double dra, double ddec) {
@@ -177,11 +177,8 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
 
   // The cells that weigh, with the largest psi where b > 0 (only the cells near the midpoint
   // have one within the window).
-  MeteorCells& found = scratch.unsorted;
-  found.cells.resize(reachedCount);
-  found.positionAngles.resize(reachedCount);
-  found.speedWeights.resize(reachedCount);
-  found.directionLimits.resize(reachedCount);
+  scratch.kept.resize(reachedCount);
+  scratch.limits.resize(reachedCount);
   scratch.bins.resize(reachedCount);
   std::size_t count = 0;
   for (std::size_t i = 0; i < reachedCount; ++i) {
@@ -190,12 +187,9 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
     if (!(rho > 0.0) || !(speedWeight > 0.0)) continue;
     const double limitCosine = upOut[i] * halfLengthRatio / rho;
     if (!(limitCosine < 1.0)) continue;
-    const double limit = limitCosine < windowCosine ? std::numeric_limits<double>::infinity()
-                                                    : std::acos(limitCosine) / f;
-    found.cells[count] = reached[i];
-    found.positionAngles[count] = angleOut[i];
-    found.speedWeights[count] = speedWeight;
-    found.directionLimits[count] = limit;
+    scratch.kept[count] = static_cast<std::int32_t>(i);
+    scratch.limits[count] = limitCosine < windowCosine ? std::numeric_limits<double>::infinity()
+                                                       : std::acos(limitCosine) / f;
     scratch.bins[count] = binOf(angleOut[i]);
     ++count;
   }
@@ -208,17 +202,23 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
   out.cells.resize(count);
   out.positionAngles.resize(count);
   out.speedWeights.resize(count);
-  out.directionLimits.resize(count);
+  out.limited.clear();
   std::vector<std::int32_t>& placed = scratch.placed;
   placed.assign(starts.begin(), starts.end() - 1);
   for (std::size_t i = 0; i < count; ++i) {
-    const auto place =
-        static_cast<std::size_t>(placed[static_cast<std::size_t>(scratch.bins[i])]++);
-    out.cells[place] = found.cells[i];
-    out.positionAngles[place] = found.positionAngles[i];
-    out.speedWeights[place] = found.speedWeights[i];
-    out.directionLimits[place] = found.directionLimits[i];
+    const auto place = placed[static_cast<std::size_t>(scratch.bins[i])]++;
+    const auto at = static_cast<std::size_t>(place);
+    const auto from = static_cast<std::size_t>(scratch.kept[i]);
+    out.cells[at] = reached[from];
+    out.positionAngles[at] = angleOut[from];
+    out.speedWeights[at] = withSpeed ? speedOut[from] : 1.0;
+    if (scratch.limits[i] != std::numeric_limits<double>::infinity())
+      out.limited.push_back({place, scratch.limits[i]});
   }
+  std::sort(out.limited.begin(), out.limited.end(),
+            [](const MeteorCells::LimitedCell& a, const MeteorCells::LimitedCell& b) {
+              return a.place < b.place;
+            });
 }
 
 CellWindow cellWindow(const MeteorCells& cells, double turnDegrees,
@@ -264,9 +264,17 @@ double windowWeights(const MeteorCells& cells, const CellWindow& window, double 
   for (const auto& run : window.runs) {
     const auto first = static_cast<std::size_t>(run[0]);
     const auto count = static_cast<std::size_t>(run[1] - run[0]);
-    runWeights(cells.positionAngles.data() + first, cells.directionLimits.data() + first,
-               cells.speedWeights.data() + first, count, back, widest, inverseScale,
-               weights + k);
+    runWeights(cells.positionAngles.data() + first, cells.speedWeights.data() + first, count,
+               back, widest, inverseScale, weights + k);
+    // The cells near the midpoint whose foot point comes in front of the begin point weigh 0.
+    const auto byPlace = [](const MeteorCells::LimitedCell& cell, std::int32_t place) {
+      return cell.place < place;
+    };
+    for (auto cell = std::lower_bound(cells.limited.begin(), cells.limited.end(), run[0], byPlace);
+         cell != cells.limited.end() && cell->place < run[1]; ++cell) {
+      const double psi = directionAngle(cells.positionAngles[static_cast<std::size_t>(cell->place)], back);
+      if (!(psi < cell->limit)) weights[k + static_cast<std::size_t>(cell->place - run[0])] = 0.0;
+    }
     k += count;
   }
   // Four sums, weight k into sum k mod 4, so that each weight need not wait for the one before

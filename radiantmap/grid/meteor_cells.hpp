@@ -43,17 +43,24 @@ struct MeteorCells {
   std::vector<std::int32_t> cells;
   std::vector<double> positionAngles;   // degrees, 0 to 360, of P' about M from T toward N
   std::vector<double> speedWeights;     // 1 for a meteor without speed
-  // The direction angle psi (degrees) below which the foot point of P' lies behind the begin
-  // point (b > 0); larger than any psi where b > 0 holds for every turn within the window.
-  std::vector<double> directionLimits;
+  // The cells near the midpoint for which b > 0 does not hold for every turn within the window:
+  // their place in the three lists above and the direction angle psi (degrees) below which the
+  // foot point of P' lies behind the begin point; by place.  (Kept apart from the lists that
+  // every map reads, since they are few.)
+  struct LimitedCell {
+    std::int32_t place = 0;
+    double limit = 0.0;
+  };
+  std::vector<LimitedCell> limited;
   std::vector<std::int32_t> binStarts = std::vector<std::int32_t>(positionAngleBins + 1, 0);
   void clear();
 };
 
 // Room for one thread's work on one meteor, kept from meteor to meteor.
 struct CellScratch {
-  MeteorCells unsorted;
-  std::vector<std::int32_t> bins;
+  std::vector<std::int32_t> kept;    // of the reached cells, those that weigh
+  std::vector<double> limits;        // and their limits (infinite for most)
+  std::vector<std::int32_t> bins;    // and their bins
   std::array<std::vector<double>, 3> moved;  // the cells' radiants moved by the drift
   std::vector<double> reachable;             // per cell of the grid: whether it is reached
   std::vector<std::int32_t> reached;         // the cells the attraction can bring within reach

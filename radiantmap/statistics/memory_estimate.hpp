@@ -12,7 +12,7 @@
 //   - the cells within the peak radius of every cell (32-bit cell numbers, twice while built);
 //   - what every map keeps until it is finished: its largest z (floats) per cell, and the
 //     whole-sky maxima of its K null maps per velocity;
-//   - the meteors' cells of the two batches held at once: for each meteor at most the cells
+//   - the meteors' cells of the three batches held at once: for each meteor at most the cells
 //     that the attraction of the slowest velocity can bring within 90 degrees of its trail;
 //   - a fixed allowance for the program, the reports and the threads (each thread's room for
 //     one meteor's cells, a few megabytes at nside 64, is part of it).

@@ -1,6 +1,11 @@
 #include "radiantmap/statistics/meteor_votes.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <thread>
 
 #include "common/platform/parallel_for.hpp"
 #include "radiantmap/grid/turn_angles.hpp"
@@ -88,7 +93,6 @@ void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
   const auto cellCount = static_cast<std::size_t>(grid.cellCount());
   const std::int32_t batchMeteors = meteorBatch(grid.cellCount());
   const auto batchSize = static_cast<std::size_t>(std::min(batchMeteors, end - first));
-  // The votes of one batch go into the maps while the next one's cells are found.
   std::vector<MeteorCells>* batches = room.batches;
   for (std::size_t b = 0; b < batchesHeld; ++b)
     if (batches[b].size() < batchSize) batches[b].resize(batchSize);
@@ -102,14 +106,16 @@ void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
   auto batchEnd = [&](std::int32_t batch) {
     return std::min(end, batchStart(batch) + batchMeteors);
   };
+  auto cellsOf = [&](std::int32_t batch, std::int32_t i) -> MeteorCells& {
+    return batches[static_cast<std::size_t>(batch) % batchesHeld]
+                  [static_cast<std::size_t>(i - batchStart(batch))];
+  };
 
   auto findCells = [&](std::int32_t batch, std::int32_t i, unsigned worker) {
     const auto shift = shifts.empty() ? std::pair<double, double>{0.0, 0.0}
                                       : shifts[static_cast<std::size_t>(i - first)];
     findMeteorCells(grid, meteors[static_cast<std::size_t>(i)], velocity, settings.weights,
-                    shift.first, shift.second,
-                    batches[batch % 2][static_cast<std::size_t>(i - batchStart(batch))],
-                    scratch[worker]);
+                    shift.first, shift.second, cellsOf(batch, i), scratch[worker]);
   };
   // Each block of maps is written by its work item alone, meteor by meteor in report order, so
   // the sums do not depend on how the maps are grouped.  A block takes one map at a time, so
@@ -120,37 +126,88 @@ void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
     for (std::int64_t map = firstMap; map < endMap; ++map) {
       double* cells = sums.cells.data() + static_cast<std::size_t>(map) * cellCount;
       for (std::int32_t i = batchStart(batch); i < batchEnd(batch); ++i) {
-        const MeteorCells& meteorCells =
-            batches[batch % 2][static_cast<std::size_t>(i - batchStart(batch))];
         const double turn =
             map == 0 ? 0.0
                      : turnAngle(settings.seed, static_cast<std::int32_t>(map), i, meteorCount);
-        if (!addVotes(meteorCells, turn, settings.weights, windowWeights, cells)) continue;
+        if (!addVotes(cellsOf(batch, i), turn, settings.weights, windowWeights, cells)) continue;
         if (map == 0) sums.mapped[static_cast<std::size_t>(i)] = 1;
       }
     }
   };
 
-  // Blocks small enough that the threads share out the maps evenly; the next batch's meteors
-  // are work items of the same round, so no thread waits for the others between batches.
-  const std::int64_t blockSize =
-      threads == 1 ? mapCount : std::max<std::int64_t>(1, mapCount / (3 * threads));
-  const std::int64_t blocks = (mapCount + blockSize - 1) / blockSize;
-  parallelFor(batchEnd(0) - batchStart(0), threads, [&](std::int64_t k, unsigned worker) {
-    findCells(0, batchStart(0) + static_cast<std::int32_t>(k), worker);
-  });
+  // The work items, handed out in this order without a pause between batches: the cells of
+  // batches 0 and 1, then for each batch b its maps (one map an item where there are several
+  // threads, so that they share the maps out evenly) and the cells of batch b + 2.  An item
+  // waits, where it must, for the items it builds on, all handed out before it: a batch's maps
+  // for its cells; a map's block for the batch before in that block (the meteors go into a map
+  // in report order); a batch's cells for the maps of the batch whose room it takes.
+  const std::int64_t blockSize = threads == 1 ? mapCount : 1;
+  const auto blocks = static_cast<std::int32_t>((mapCount + blockSize - 1) / blockSize);
+  struct Stage {
+    bool maps = false;  // the maps of `batch`, else its cells
+    std::int32_t batch = 0;
+    std::int64_t firstItem = 0;
+  };
+  std::vector<Stage> stages;
+  std::int64_t items = 0;
+  auto addStage = [&](bool maps, std::int32_t batch) {
+    if (batch >= batchCount) return;
+    stages.push_back({maps, batch, items});
+    items += maps ? blocks : batchEnd(batch) - batchStart(batch);
+  };
+  addStage(false, 0);
+  addStage(false, 1);
   for (std::int32_t batch = 0; batch < batchCount; ++batch) {
-    const std::int32_t next = batch + 1;
-    const std::int64_t nextMeteors = next < batchCount ? batchEnd(next) - batchStart(next) : 0;
-    parallelFor(blocks + nextMeteors, threads, [&](std::int64_t item, unsigned worker) {
-      if (item < blocks) {
-        addBlock(batch, item * blockSize, std::min(mapCount, (item + 1) * blockSize), worker);
-      } else {
-        findCells(next, batchStart(next) + static_cast<std::int32_t>(item - blocks), worker);
-      }
-    });
-    if (meteorsDone) meteorsDone(batchEnd(batch) - first);
+    addStage(true, batch);
+    addStage(false, batch + 2);
   }
+  const auto counters = [](std::size_t n) {
+    return std::unique_ptr<std::atomic<std::int32_t>[]>(new std::atomic<std::int32_t>[n]());
+  };
+  const auto found = counters(static_cast<std::size_t>(batchCount));   // meteors whose cells are in
+  const auto added = counters(static_cast<std::size_t>(batchCount));   // blocks done of each batch
+  const auto blockBatches = counters(static_cast<std::size_t>(blocks));  // batches in each block
+  std::atomic<bool> failed{false};
+  auto waitFor = [&](const std::atomic<std::int32_t>& counter, std::int32_t value) {
+    while (counter.load(std::memory_order_acquire) < value) {
+      if (failed.load()) throw std::runtime_error("an earlier work item failed");
+      std::this_thread::yield();
+    }
+  };
+  std::int32_t reported = 0;  // batches told to `meteorsDone`, on the calling thread only
+  auto report = [&]() {
+    while (reported < batchCount && added[reported].load(std::memory_order_acquire) == blocks) {
+      reported += 1;
+      if (meteorsDone) meteorsDone(batchEnd(reported - 1) - first);
+    }
+  };
+
+  platform::parallelFor(items, threads, [&](std::int64_t item, unsigned worker) {
+    const auto stage = std::prev(std::upper_bound(
+        stages.begin(), stages.end(), item,
+        [](std::int64_t value, const Stage& s) { return value < s.firstItem; }));
+    const std::int32_t batch = stage->batch;
+    const auto k = static_cast<std::int32_t>(item - stage->firstItem);
+    try {
+      if (stage->maps) {
+        waitFor(found[batch], batchEnd(batch) - batchStart(batch));
+        waitFor(blockBatches[k], batch);
+        addBlock(batch, k * blockSize, std::min(mapCount, (k + 1) * blockSize), worker);
+        blockBatches[k].store(batch + 1, std::memory_order_release);
+        added[batch].fetch_add(1, std::memory_order_acq_rel);
+      } else {
+        const std::int32_t before = batch - static_cast<std::int32_t>(batchesHeld);
+        if (before >= 0) waitFor(added[before], blocks);
+        findCells(batch, batchStart(batch) + k, worker);
+        found[batch].fetch_add(1, std::memory_order_acq_rel);
+      }
+    } catch (...) {
+      failed.store(true);
+      throw;
+    }
+    if (worker == 0) report();
+  });
+  report();
 }
 
 }  // namespace radiantmap

@@ -29,14 +29,16 @@ struct MapSums {
 };
 
 // Meteors whose cells are found together before their votes go into the maps: enough to keep
-// every thread busy, few enough that two batches of cells (28 bytes a cell and meteor, about
-// half a megabyte a meteor at nside 64) stay under a few tens of megabytes on any grid.
+// every thread busy, few enough that three batches of cells (20 bytes a cell and meteor, about
+// 400 kB a meteor at nside 64) stay under a few tens of megabytes on any grid.
 std::int32_t meteorBatch(std::int32_t cellCount);
-inline constexpr std::size_t batchesHeld = 2;  // the votes of one go in while the next is found
-inline constexpr std::size_t cellBytes = sizeof(std::int32_t) + 3 * sizeof(double);
+inline constexpr std::size_t batchesHeld = 3;  // the votes of one go in while the next are found
+// A cell of a meteor's: its number, position angle and speed weight.  (The few cells near the
+// midpoint with a limit, 16 bytes more each, are in the program's allowance.)
+inline constexpr std::size_t cellBytes = sizeof(std::int32_t) + 2 * sizeof(double);
 
 // What the votes of a run's meteors are worked out in, kept from night to night and velocity to
-// velocity: the two batches of meteors' cells and each thread's room (about 30 MB and 4 MB a
+// velocity: the three batches of meteors' cells and each thread's room (about 40 MB and 4 MB a
 // thread at nside 64), taken once, so that the memory stays as it is whatever the nights.
 struct VoteRoom {
   std::vector<MeteorCells> batches[batchesHeld];

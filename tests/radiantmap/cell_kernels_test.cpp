@@ -74,16 +74,14 @@ TEST(CellKernels, BothBuildsGiveTheSameBits) {
     for (int k = 0; k < 4; ++k) expectSameBits(outputs[0][k], outputs[1][k], names[k]);
 
     // The direction weights of the cells just placed, the trail turned all around.
-    std::vector<double> limits(count);
-    for (std::size_t i = 0; i < count; ++i) limits[i] = i % 7 == 0 ? 5.0 * uniform(random) : INFINITY;
     const double error = 1.0 + 20.0 * uniform(random);
     for (int turn = 0; turn < 8; ++turn) {
       std::vector<double> weights[2] = {std::vector<double>(count), std::vector<double>(count)};
       const double back = 45.0 * turn + 180.0 + uniform(random);
-      portable::runWeights(outputs[0][2].data(), limits.data(), outputs[0][3].data(), count,
-                           back, 3.0 * error, 1.0 / (2.0 * error * error), weights[0].data());
-      avx2::runWeights(outputs[0][2].data(), limits.data(), outputs[0][3].data(), count, back,
-                       3.0 * error, 1.0 / (2.0 * error * error), weights[1].data());
+      portable::runWeights(outputs[0][2].data(), outputs[0][3].data(), count, back, 3.0 * error,
+                           1.0 / (2.0 * error * error), weights[0].data());
+      avx2::runWeights(outputs[0][2].data(), outputs[0][3].data(), count, back, 3.0 * error,
+                       1.0 / (2.0 * error * error), weights[1].data());
       expectSameBits(weights[0], weights[1], "weight");
     }
   }

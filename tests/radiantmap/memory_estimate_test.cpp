@@ -21,10 +21,10 @@ RadiantMap plannedMap(bool allNights, std::int32_t usedMeteors) {
 }
 
 constexpr std::uint64_t allowance = 64u << 20;
-// The cells of two batches of 120 meteors at nside 1 (12 cells, 28 bytes each), of which a
+// The cells of three batches of 120 meteors at nside 1 (12 cells, 20 bytes each), of which a
 // meteor keeps at most (1 + sin 3.76 deg) / 2 (the attraction at 40 km/s and 120 degrees from
-// the zenith): 0.53278 * 80640, rounded up.
-constexpr std::uint64_t batchCells = 42964;
+// the zenith): 0.53278 * 86400, rounded up.
+constexpr std::uint64_t batchCells = 46033;
 
 TEST(MemoryEstimate, WorkedByHandForTheSmallestGrid) {
   MapSettings settings;
@@ -37,7 +37,7 @@ TEST(MemoryEstimate, WorkedByHandForTheSmallestGrid) {
   // The map of all nights without a drift: the nights' sums, their total and the scoring's
   // copy, 3 * 2 * 12 * 8, and 2 * 5 meteors' marks; scoring 4 * 12 * 8 + 1 chunk * 1 * 8 +
   // 1 thread * 2 * 2 * 8; neighbourhoods 2 * 12 * 2 * 4; kept 12 * 4 + 1 * 1 * 8; the cells of
-  // two batches.
+  // three batches.
   EXPECT_EQ(estimatedMapMemory(maps, 5, settings), 586u + 424u + 192u + 56u + batchCells + allowance);
 
   // Two velocities and two threads: one more velocity's maxima, one more thread's rows.

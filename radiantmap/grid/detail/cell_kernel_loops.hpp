@@ -73,18 +73,13 @@ void placeCells(const CellFrameSettings& settings, std::size_t count,
 
 // The weights of `count` cells in a row: no call and no branch, so that the compiler takes
 // several cells at a time.
-void runWeights(const double* __restrict angles, const double* __restrict limits,
-                const double* __restrict speedWeights, std::size_t count, double back,
-                double widest, double inverseScale, double* __restrict weights) {
+void runWeights(const double* __restrict angles, const double* __restrict speedWeights,
+                std::size_t count, double back, double widest, double inverseScale,
+                double* __restrict weights) {
   for (std::size_t i = 0; i < count; ++i) {
-    double offset = angles[i] - back;  // within (-540, 180)
-    offset = offset + (offset < -180.0 ? 360.0 : 0.0);
-    offset = offset + (offset < -180.0 ? 360.0 : 0.0);
-    const double psi = std::fabs(offset);
-    const bool weighs = (psi <= widest) & (psi < limits[i]);
+    const double psi = directionAngle(angles[i], back);
     const double gaussian = expOfNonPositive(-(psi * psi * inverseScale));
     const double weight = gaussian * speedWeights[i];
-    weights[i] = weighs ? weight : 0.0;
+    weights[i] = psi <= widest ? weight : 0.0;
   }
 }
-

@@ -12,9 +12,8 @@ namespace radiantmap {
   void placeCells(const CellFrameSettings& settings, std::size_t count, const double* rxs,    \
                   const double* rys, const double* rzs, double* upOut, double* rhoOut,        \
                   double* angleOut, double* speedOut);                                        \
-  void runWeights(const double* angles, const double* limits, const double* speedWeights,     \
-                  std::size_t count, double back, double widest, double inverseScale,         \
-                  double* weights);
+  void runWeights(const double* angles, const double* speedWeights, std::size_t count,        \
+                  double back, double widest, double inverseScale, double* weights);
 
 namespace portable {
 RADIANTMAP_CELL_KERNELS
