@@ -16,6 +16,7 @@ using platform::parallelFor;
 
 namespace {
 
+constexpr std::int32_t prefetchAhead = 128;  // cells
 
 // Adds one meteor's weights for the trail turned by `turnDegrees`, divided by their sum, to the
 // map `cells`; false when no cell weighs.
@@ -27,9 +28,14 @@ bool addVotes(const MeteorCells& meteorCells, double turnDegrees, const WeightSe
   if (!(sum > 0.0)) return false;
   const double share = 1.0 / sum;
   const double* weight = weights.data();
-  for (const auto& run : window.runs)
-    for (std::int32_t i = run[0]; i < run[1]; ++i)
-      cells[meteorCells.cells[static_cast<std::size_t>(i)]] += *weight++ * share;
+  const std::int32_t* cellOf = meteorCells.cells.data();
+  for (const auto& run : window.runs) {
+    for (std::int32_t i = run[0]; i < run[1]; ++i) {
+      // The map's cells a little ahead are asked for early: they are scattered over the sky.
+      if (i + prefetchAhead < run[1]) __builtin_prefetch(cells + cellOf[i + prefetchAhead], 1);
+      cells[cellOf[i]] += *weight++ * share;
+    }
+  }
   return true;
 }
 
