@@ -32,17 +32,23 @@ double scoreAgainstOthers(std::span<const double> a, double floor, std::span<dou
   const double mean = total / n;
   double squares = 0.0;
   for (const double value : a) squares += (value - mean) * (value - mean);
-  const bool scored = mean >= floor;
+  if (!(mean >= floor)) {
+    std::fill(z.begin(), z.end(), 0.0);
+    return mean;
+  }
+  // Every z_j worked out and the ones that apply chosen after, so that the loop has no branch
+  // and takes several maps at a time.
+  const double spread = vanishingSpread * squares;
+  const double* __restrict values = a.data();
+  double* __restrict scores = z.data();
   for (std::size_t j = 0; j < a.size(); ++j) {
-    z[j] = 0.0;
-    if (!scored) continue;
     // The K others: their mean, and their sum of squares about it (one value taken out of a
     // sum of squares about the mean of all).
-    const double d = a[j] - mean;
+    const double d = values[j] - mean;
     const double others = squares - n / k * d * d;
-    if (!(others > vanishingSpread * squares)) continue;
-    const double mu = (total - a[j]) / k;
-    z[j] = (a[j] - mu) / std::sqrt(others / k);
+    const double mu = (total - values[j]) / k;
+    const double score = (values[j] - mu) / std::sqrt(others / k);
+    scores[j] = others > spread ? score : 0.0;
   }
   return mean;
 }
