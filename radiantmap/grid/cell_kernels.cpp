@@ -1,6 +1,7 @@
 #include "radiantmap/grid/cell_kernels.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "radiantmap/grid/detail/cell_kernel_variants.hpp"
 #include "radiantmap/grid/elementary_functions.hpp"
@@ -32,13 +33,13 @@ void placeCells(const CellFrameSettings& settings, std::size_t count, const doub
   portable::placeCells(settings, count, rxs, rys, rzs, upOut, rhoOut, angleOut, speedOut);
 }
 
-void runWeights(const double* angles, const double* speedWeights, std::size_t count, double back,
+void runWeights(const double* angles, const double* logSpeedWeights, std::size_t count, double back,
                 double widest, double inverseScale, double* weights) {
 #if defined(RADIANTMAP_AVX2_KERNELS)
   if (hasAvx2Kernels())
-    return avx2::runWeights(angles, speedWeights, count, back, widest, inverseScale, weights);
+    return avx2::runWeights(angles, logSpeedWeights, count, back, widest, inverseScale, weights);
 #endif
-  portable::runWeights(angles, speedWeights, count, back, widest, inverseScale, weights);
+  portable::runWeights(angles, logSpeedWeights, count, back, widest, inverseScale, weights);
 }
 
 }  // namespace radiantmap

@@ -35,9 +35,9 @@ inline double directionAngle(double angle, double back) {
   return std::fabs(offset);
 }
 
-// The weights of `count` cells in a row: w = exp(-psi^2 inverseScale) times the speed weight
-// where psi <= widest, else 0.
-void runWeights(const double* angles, const double* speedWeights, std::size_t count, double back,
+// The weights of `count` cells in a row: w = exp(-psi^2 inverseScale) times the speed weight,
+// exp(ln(speed weight) - psi^2 inverseScale), where psi <= widest, else 0.
+void runWeights(const double* angles, const double* logSpeedWeights, std::size_t count, double back,
                 double widest, double inverseScale, double* weights);
 
 }  // namespace radiantmap

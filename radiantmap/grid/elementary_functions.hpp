@@ -87,12 +87,15 @@ inline double logOfPositive(double x) {
   return scaled <= 0x1.fffffffffffffp+1023 ? result : scaled;  // +inf (and NaN) as they are
 }
 
-// e^y for y <= 0; 0 for y below -708 (where e^y is no longer a normal number) and for -inf.
+// The lowest y whose e^y expOfNonPositive gives: below it e^y is no longer a normal number.
+inline constexpr double lowestExponent = -708.0;
+
+// e^y for y <= 0; 0 for y below lowestExponent and for -inf.
 //
 // y = n ln 2 + r, n whole and |r| at most ln(2) / 2; e^r by its series to r^13; e^y = 2^n e^r.
 inline double expOfNonPositive(double y) {
   using namespace elementary_detail;
-  const bool vanishing = !(y >= -708.0);
+  const bool vanishing = !(y >= lowestExponent);
   const double x = vanishing ? 0.0 : y;
   const double shifted = x * inverseLn2 + roundingShift;
   const double n = shifted - roundingShift;

@@ -38,7 +38,7 @@ int binOf(double positionAngleDegrees) {
 void MeteorCells::clear() {
   cells.clear();
   positionAngles.clear();
-  speedWeights.clear();
+  logSpeedWeights.clear();
   limited.clear();
 }
 
@@ -156,11 +156,11 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
   scratch.up.resize(reachedCount);
   scratch.rho.resize(reachedCount);
   scratch.angles.resize(reachedCount);
-  scratch.speedWeights.resize(reachedCount);
+  scratch.logSpeedWeights.resize(reachedCount);
   double* __restrict upOut = scratch.up.data();
   double* __restrict rhoOut = scratch.rho.data();
   double* __restrict angleOut = scratch.angles.data();
-  double* __restrict speedOut = scratch.speedWeights.data();
+  double* __restrict speedOut = scratch.logSpeedWeights.data();
   const bool withSpeed = meteor.speed > 0.0;
   CellFrameSettings frameSettings;
   frameSettings.zenith = zenith;
@@ -183,8 +183,9 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
   std::size_t count = 0;
   for (std::size_t i = 0; i < reachedCount; ++i) {
     const double rho = rhoOut[i];
-    const double speedWeight = withSpeed ? speedOut[i] : 1.0;
-    if (!(rho > 0.0) || !(speedWeight > 0.0)) continue;
+    // A speed weight below the smallest normal number counts as none (the exponential's range).
+    const double logSpeedWeight = withSpeed ? speedOut[i] : 0.0;
+    if (!(rho > 0.0) || !(logSpeedWeight >= lowestExponent)) continue;
     const double limitCosine = upOut[i] * halfLengthRatio / rho;
     if (!(limitCosine < 1.0)) continue;
     scratch.kept[count] = static_cast<std::int32_t>(i);
@@ -201,7 +202,7 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
   for (int k = 0; k < positionAngleBins; ++k) starts[k + 1] += starts[k];
   out.cells.resize(count);
   out.positionAngles.resize(count);
-  out.speedWeights.resize(count);
+  out.logSpeedWeights.resize(count);
   out.limited.clear();
   std::vector<std::int32_t>& placed = scratch.placed;
   placed.assign(starts.begin(), starts.end() - 1);
@@ -211,7 +212,7 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
     const auto from = static_cast<std::size_t>(scratch.kept[i]);
     out.cells[at] = reached[from];
     out.positionAngles[at] = angleOut[from];
-    out.speedWeights[at] = withSpeed ? speedOut[from] : 1.0;
+    out.logSpeedWeights[at] = withSpeed ? speedOut[from] : 0.0;
     if (scratch.limits[i] != std::numeric_limits<double>::infinity())
       out.limited.push_back({place, scratch.limits[i]});
   }
@@ -264,7 +265,7 @@ double windowWeights(const MeteorCells& cells, const CellWindow& window, double 
   for (const auto& run : window.runs) {
     const auto first = static_cast<std::size_t>(run[0]);
     const auto count = static_cast<std::size_t>(run[1] - run[0]);
-    runWeights(cells.positionAngles.data() + first, cells.speedWeights.data() + first, count,
+    runWeights(cells.positionAngles.data() + first, cells.logSpeedWeights.data() + first, count,
                back, widest, inverseScale, weights + k);
     // The cells near the midpoint whose foot point comes in front of the begin point weigh 0.
     const auto byPlace = [](const MeteorCells::LimitedCell& cell, std::int32_t place) {

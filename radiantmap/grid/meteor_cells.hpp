@@ -42,7 +42,7 @@ inline constexpr int positionAngleBins = 1440;
 struct MeteorCells {
   std::vector<std::int32_t> cells;
   std::vector<double> positionAngles;   // degrees, 0 to 360, of P' about M from T toward N
-  std::vector<double> speedWeights;     // 1 for a meteor without speed
+  std::vector<double> logSpeedWeights;  // ln of the speed weight: 0 for a meteor without speed
   // The cells near the midpoint for which b > 0 does not hold for every turn within the window:
   // their place in the three lists above and the direction angle psi (degrees) below which the
   // foot point of P' lies behind the begin point; by place.  (Kept apart from the lists that
@@ -66,7 +66,7 @@ struct CellScratch {
   std::vector<std::int32_t> reached;         // the cells the attraction can bring within reach
   std::array<std::vector<double>, 3> reachedRadiants;  // and their radiants
   std::vector<double> up, rho;             // of P' in the trail's frame
-  std::vector<double> angles, speedWeights;  // its position angle and speed weight
+  std::vector<double> angles, logSpeedWeights;  // its position angle and ln speed weight
   std::vector<std::int32_t> placed;          // the next place in each bin
 };
 

@@ -53,9 +53,18 @@ void SkyGrid::appendCellsWithin(const sphere::Vector3& direction, double radiusD
   const double radius = std::fmin(radiusDegrees, 180.0) * sphere::radiansPerDegree;
   rangeset<int> touched;
   base_->healpix.query_disc_inclusive(pointing(toHealpix(direction)), radius, touched, 4);
+  // The cosine of the angle decides where it is clearly on one side of the radius's cosine; the
+  // angle itself (as angleBetween measures it) only in between, so that the cells are the same.
+  const double boundary = std::cos(radius);
+  constexpr double margin = 1e-12;
   for (tsize i = 0; i < touched.nranges(); ++i)
-    for (int cell = touched.ivbegin(i); cell < touched.ivend(i); ++cell)
-      if (sphere::angleBetween(direction, centres_[cell]) <= radiusDegrees) cells.push_back(cell);
+    for (int cell = touched.ivbegin(i); cell < touched.ivend(i); ++cell) {
+      const double cosine = sphere::dot(direction, centres_[cell]);
+      const bool within = cosine > boundary + margin ||
+                          (cosine >= boundary - margin &&
+                           sphere::angleBetween(direction, centres_[cell]) <= radiusDegrees);
+      if (within) cells.push_back(cell);
+    }
 }
 
 void SkyGrid::appendCorners(std::int32_t cell, std::vector<sphere::Vector3>& corners) const {

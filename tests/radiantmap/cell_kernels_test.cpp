@@ -70,7 +70,7 @@ TEST(CellKernels, BothBuildsGiveTheSameBits) {
                          outputs[0][1].data(), outputs[0][2].data(), outputs[0][3].data());
     avx2::placeCells(settings, count, x.data(), y.data(), z.data(), outputs[1][0].data(),
                      outputs[1][1].data(), outputs[1][2].data(), outputs[1][3].data());
-    const char* names[4] = {"P'.M", "rho", "position angle", "speed weight"};
+    const char* names[4] = {"P'.M", "rho", "position angle", "ln speed weight"};
     for (int k = 0; k < 4; ++k) expectSameBits(outputs[0][k], outputs[1][k], names[k]);
 
     // The direction weights of the cells just placed, the trail turned all around.

@@ -4,7 +4,8 @@
 // (No include guard: each of the two files includes it once, in its own namespace.)
 
 // For the radiants (rxs, rys, rzs) of `count` cells: P'.M, rho = |P' x M| and whether P' can
-// weigh (D and z' below 90 degrees), the position angle of P' (degrees) and the speed weight.
+// weigh (D and z' below 90 degrees), the position angle of P' (degrees) and the natural
+// logarithm of the speed weight.
 // The constants are copied in first, so that the compiler sees that nothing the loop writes
 // changes them; the loop has no call and no branch, so it takes several cells at a time.
 void placeCells(const CellFrameSettings& settings, std::size_t count,
@@ -61,25 +62,26 @@ void placeCells(const CellFrameSettings& settings, std::size_t count,
     const double angle = atan2Radians(across, along) * degreesPerRadian;
     angleOut[i] = angle + (angle < 0.0 ? 360.0 : 0.0);
 
-    // exp(-(ln(speed / w))^2 / (2 speedError^2)), w = sin(D) / d v; 0 where sin D is 0.
+    // The speed weight exp(-(ln(speed / w))^2 / (2 speedError^2)), w = sin(D) / d v, by its
+    // logarithm, which the direction weight's exponent takes in (one exponential a map and cell
+    // for both); -inf where sin D is 0.
     const double sinSquared = 1.0 - up * up;
     const bool beside = sinSquared > 0.0;
     const double logRatio = logSpeedRatio - 0.5 * logOfPositive(beside ? sinSquared : 1.0);
-    const double speedWeight = expOfNonPositive(-(logRatio * logRatio) * inverseSpeedScale);
-    speedOut[i] = beside ? speedWeight : 0.0;  // for a meteor with a speed
+    const double logSpeedWeight = -(logRatio * logRatio) * inverseSpeedScale;
+    speedOut[i] = beside ? logSpeedWeight : -std::numeric_limits<double>::infinity();
   }
 }
 
 
 // The weights of `count` cells in a row: no call and no branch, so that the compiler takes
 // several cells at a time.
-void runWeights(const double* __restrict angles, const double* __restrict speedWeights,
+void runWeights(const double* __restrict angles, const double* __restrict logSpeedWeights,
                 std::size_t count, double back, double widest, double inverseScale,
                 double* __restrict weights) {
   for (std::size_t i = 0; i < count; ++i) {
     const double psi = directionAngle(angles[i], back);
-    const double gaussian = expOfNonPositive(-(psi * psi * inverseScale));
-    const double weight = gaussian * speedWeights[i];
+    const double weight = expOfNonPositive(logSpeedWeights[i] - psi * psi * inverseScale);
     weights[i] = psi <= widest ? weight : 0.0;
   }
 }

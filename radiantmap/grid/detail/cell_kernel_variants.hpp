@@ -12,7 +12,7 @@ namespace radiantmap {
   void placeCells(const CellFrameSettings& settings, std::size_t count, const double* rxs,    \
                   const double* rys, const double* rzs, double* upOut, double* rhoOut,        \
                   double* angleOut, double* speedOut);                                        \
-  void runWeights(const double* angles, const double* speedWeights, std::size_t count,        \
+  void runWeights(const double* angles, const double* logSpeedWeights, std::size_t count,     \
                   double back, double widest, double inverseScale, double* weights);
 
 namespace portable {
