@@ -24,13 +24,13 @@ bool hasAvx2Kernels() { return __builtin_cpu_supports("avx2"); }
 #endif
 
 void placeCells(const CellFrameSettings& settings, std::size_t count, const double* rxs,
-                const double* rys, const double* rzs, double* upOut, double* rhoOut,
+                const double* rys, const double* rzs, double* upOut, double* limitOut,
                 double* angleOut, double* speedOut) {
 #if defined(RADIANTMAP_AVX2_KERNELS)
   if (hasAvx2Kernels())
-    return avx2::placeCells(settings, count, rxs, rys, rzs, upOut, rhoOut, angleOut, speedOut);
+    return avx2::placeCells(settings, count, rxs, rys, rzs, upOut, limitOut, angleOut, speedOut);
 #endif
-  portable::placeCells(settings, count, rxs, rys, rzs, upOut, rhoOut, angleOut, speedOut);
+  portable::placeCells(settings, count, rxs, rys, rzs, upOut, limitOut, angleOut, speedOut);
 }
 
 void runWeights(const double* angles, const double* logSpeedWeights, std::size_t count, double back,

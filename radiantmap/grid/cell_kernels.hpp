@@ -24,7 +24,7 @@ struct CellFrameSettings {
 };
 
 void placeCells(const CellFrameSettings& settings, std::size_t count, const double* rxs,
-                const double* rys, const double* rzs, double* upOut, double* rhoOut,
+                const double* rys, const double* rzs, double* upOut, double* limitOut,
                 double* angleOut, double* speedOut);
 
 // psi, the distance of a position angle from `back` (degrees, back from 180 to 540).

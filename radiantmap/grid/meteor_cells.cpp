@@ -154,11 +154,11 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
   // cell that cannot weigh.  Every value is worked out for every cell and the ones that apply
   // are chosen after, without a call, so that the compiler may take several cells at a time.
   scratch.up.resize(reachedCount);
-  scratch.rho.resize(reachedCount);
+  scratch.limitCosine.resize(reachedCount);
   scratch.angles.resize(reachedCount);
   scratch.logSpeedWeights.resize(reachedCount);
   double* __restrict upOut = scratch.up.data();
-  double* __restrict rhoOut = scratch.rho.data();
+  double* __restrict limitOut = scratch.limitCosine.data();
   double* __restrict angleOut = scratch.angles.data();
   double* __restrict speedOut = scratch.logSpeedWeights.data();
   const bool withSpeed = meteor.speed > 0.0;
@@ -173,7 +173,7 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
   frameSettings.logSpeedRatio =
       withSpeed ? logOfPositive(meteor.speed * slantRange * f / velocity) : 0.0;
   frameSettings.speedScale = speedScale;
-  placeCells(frameSettings, reachedCount, rxs, rys, rzs, upOut, rhoOut, angleOut, speedOut);
+  placeCells(frameSettings, reachedCount, rxs, rys, rzs, upOut, limitOut, angleOut, speedOut);
 
   // The cells that weigh, with the largest psi where b > 0 (only the cells near the midpoint
   // have one within the window).
@@ -182,12 +182,10 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
   scratch.bins.resize(reachedCount);
   std::size_t count = 0;
   for (std::size_t i = 0; i < reachedCount; ++i) {
-    const double rho = rhoOut[i];
+    const double limitCosine = limitOut[i];
     // A speed weight below the smallest normal number counts as none (the exponential's range).
     const double logSpeedWeight = withSpeed ? speedOut[i] : 0.0;
-    if (!(rho > 0.0) || !(logSpeedWeight >= lowestExponent)) continue;
-    const double limitCosine = upOut[i] * halfLengthRatio / rho;
-    if (!(limitCosine < 1.0)) continue;
+    if (!(limitCosine < 1.0) || !(logSpeedWeight >= lowestExponent)) continue;
     scratch.kept[count] = static_cast<std::int32_t>(i);
     scratch.limits[count] = limitCosine < windowCosine ? std::numeric_limits<double>::infinity()
                                                        : std::acos(limitCosine) / f;

@@ -65,7 +65,7 @@ struct CellScratch {
   std::vector<double> reachable;             // per cell of the grid: whether it is reached
   std::vector<std::int32_t> reached;         // the cells the attraction can bring within reach
   std::array<std::vector<double>, 3> reachedRadiants;  // and their radiants
-  std::vector<double> up, rho;             // of P' in the trail's frame
+  std::vector<double> up, limitCosine;     // of P' in the trail's frame
   std::vector<double> angles, logSpeedWeights;  // its position angle and ln speed weight
   std::vector<std::int32_t> placed;          // the next place in each bin
 };

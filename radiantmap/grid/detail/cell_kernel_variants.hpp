@@ -10,7 +10,7 @@ namespace radiantmap {
 
 #define RADIANTMAP_CELL_KERNELS                                                                \
   void placeCells(const CellFrameSettings& settings, std::size_t count, const double* rxs,    \
-                  const double* rys, const double* rzs, double* upOut, double* rhoOut,        \
+                  const double* rys, const double* rzs, double* upOut, double* limitOut,        \
                   double* angleOut, double* speedOut);                                        \
   void runWeights(const double* angles, const double* logSpeedWeights, std::size_t count,     \
                   double back, double widest, double inverseScale, double* weights);
