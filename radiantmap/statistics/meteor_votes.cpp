@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -173,7 +174,10 @@ void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
   const auto found = counters(static_cast<std::size_t>(batchCount));   // meteors whose cells are in
   const auto added = counters(static_cast<std::size_t>(batchCount));   // blocks done of each batch
   const auto blockBatches = counters(static_cast<std::size_t>(blocks));  // batches in each block
+  // A failed item makes the items waiting for it give up; the run then ends with the first
+  // item's own fault, not with a waiter's.
   std::atomic<bool> failed{false};
+  std::exception_ptr firstFault;
   auto waitFor = [&](const std::atomic<std::int32_t>& counter, std::int32_t value) {
     while (counter.load(std::memory_order_acquire) < value) {
       if (failed.load()) throw std::runtime_error("an earlier work item failed");
@@ -188,31 +192,36 @@ void addMeteorVotes(const SkyGrid& grid, const MapSettings& settings,
     }
   };
 
-  platform::parallelFor(items, threads, [&](std::int64_t item, unsigned worker) {
-    const auto stage = std::prev(std::upper_bound(
-        stages.begin(), stages.end(), item,
-        [](std::int64_t value, const Stage& s) { return value < s.firstItem; }));
-    const std::int32_t batch = stage->batch;
-    const auto k = static_cast<std::int32_t>(item - stage->firstItem);
-    try {
-      if (stage->maps) {
-        waitFor(found[batch], batchEnd(batch) - batchStart(batch));
-        waitFor(blockBatches[k], batch);
-        addBlock(batch, k * blockSize, std::min(mapCount, (k + 1) * blockSize), worker);
-        blockBatches[k].store(batch + 1, std::memory_order_release);
-        added[batch].fetch_add(1, std::memory_order_acq_rel);
-      } else {
-        const std::int32_t before = batch - static_cast<std::int32_t>(batchesHeld);
-        if (before >= 0) waitFor(added[before], blocks);
-        findCells(batch, batchStart(batch) + k, worker);
-        found[batch].fetch_add(1, std::memory_order_acq_rel);
+  try {
+    parallelFor(items, threads, [&](std::int64_t item, unsigned worker) {
+      const auto stage = std::prev(std::upper_bound(
+          stages.begin(), stages.end(), item,
+          [](std::int64_t value, const Stage& s) { return value < s.firstItem; }));
+      const std::int32_t batch = stage->batch;
+      const auto k = static_cast<std::int32_t>(item - stage->firstItem);
+      try {
+        if (stage->maps) {
+          waitFor(found[batch], batchEnd(batch) - batchStart(batch));
+          waitFor(blockBatches[k], batch);
+          addBlock(batch, k * blockSize, std::min(mapCount, (k + 1) * blockSize), worker);
+          blockBatches[k].store(batch + 1, std::memory_order_release);
+          added[batch].fetch_add(1, std::memory_order_acq_rel);
+        } else {
+          const std::int32_t before = batch - static_cast<std::int32_t>(batchesHeld);
+          if (before >= 0) waitFor(added[before], blocks);
+          findCells(batch, batchStart(batch) + k, worker);
+          found[batch].fetch_add(1, std::memory_order_acq_rel);
+        }
+      } catch (...) {
+        if (!failed.exchange(true)) firstFault = std::current_exception();
+        throw;
       }
-    } catch (...) {
-      failed.store(true);
-      throw;
-    }
-    if (worker == 0) report();
-  });
+      if (worker == 0) report();
+    });
+  } catch (...) {
+    if (firstFault) std::rethrow_exception(firstFault);
+    throw;
+  }
   report();
 }
 
