@@ -175,44 +175,59 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
   frameSettings.speedScale = speedScale;
   placeCells(frameSettings, reachedCount, rxs, rys, rzs, upOut, limitOut, angleOut, speedOut);
 
-  // The cells that weigh, with the largest psi where b > 0 (only the cells near the midpoint
-  // have one within the window).
-  scratch.kept.resize(reachedCount);
-  scratch.limits.resize(reachedCount);
+  // The bin of each cell that weighs (positionAngleBins for one that does not), and how many
+  // cells each bin holds.  Through plain pointers, so that the compiler need not fear that a
+  // store into the lists moves the lists themselves.
   scratch.bins.resize(reachedCount);
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < reachedCount; ++i) {
-    const double limitCosine = limitOut[i];
-    // A speed weight below the smallest normal number counts as none (the exponential's range).
-    const double logSpeedWeight = withSpeed ? speedOut[i] : 0.0;
-    if (!(limitCosine < 1.0) || !(logSpeedWeight >= lowestExponent)) continue;
-    scratch.kept[count] = static_cast<std::int32_t>(i);
-    scratch.limits[count] = limitCosine < windowCosine ? std::numeric_limits<double>::infinity()
-                                                       : std::acos(limitCosine) / f;
-    scratch.bins[count] = binOf(angleOut[i]);
-    ++count;
-  }
-
-  // The cells in the order of their bins, in cell order within a bin.
+  std::int32_t* __restrict bins = scratch.bins.data();
   std::vector<std::int32_t>& starts = out.binStarts;
   std::fill(starts.begin(), starts.end(), 0);
-  for (std::size_t i = 0; i < count; ++i) starts[static_cast<std::size_t>(scratch.bins[i]) + 1] += 1;
+  std::int32_t* __restrict counts = starts.data() + 1;  // counts[k]: cells in bin k
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < reachedCount; ++i) {
+    // A speed weight below the smallest normal number counts as none (the exponential's range).
+    const double logSpeedWeight = withSpeed ? speedOut[i] : 0.0;
+    const bool weighs = limitOut[i] < 1.0 && logSpeedWeight >= lowestExponent;
+    if (!weighs) {
+      bins[i] = positionAngleBins;
+      continue;
+    }
+    bins[i] = binOf(angleOut[i]);
+    counts[bins[i]] += 1;
+    ++count;
+  }
   for (int k = 0; k < positionAngleBins; ++k) starts[k + 1] += starts[k];
+
+  // The cells in the order of their bins, in cell order within a bin; with the largest psi
+  // where b > 0 for the few near the midpoint that have one within the window.
   out.cells.resize(count);
   out.positionAngles.resize(count);
   out.logSpeedWeights.resize(count);
   out.limited.clear();
   std::vector<std::int32_t>& placed = scratch.placed;
   placed.assign(starts.begin(), starts.end() - 1);
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto place = placed[static_cast<std::size_t>(scratch.bins[i])]++;
+  std::int32_t* __restrict next = placed.data();
+  std::int32_t* __restrict cellsOut = out.cells.data();
+  double* __restrict anglesOut = out.positionAngles.data();
+  double* __restrict weightsOut = out.logSpeedWeights.data();
+  const std::int32_t* __restrict reachedCells = reached.data();
+  constexpr std::size_t storeAhead = 16;  // cells: their places in the lists asked for early
+  for (std::size_t i = 0; i < reachedCount; ++i) {
+    if (i + storeAhead < reachedCount && bins[i + storeAhead] != positionAngleBins) {
+      const auto ahead = static_cast<std::size_t>(next[bins[i + storeAhead]]);
+      __builtin_prefetch(anglesOut + ahead, 1);
+      __builtin_prefetch(weightsOut + ahead, 1);
+      __builtin_prefetch(cellsOut + ahead, 1);
+    }
+    const std::int32_t bin = bins[i];
+    if (bin == positionAngleBins) continue;
+    const std::int32_t place = next[bin]++;
     const auto at = static_cast<std::size_t>(place);
-    const auto from = static_cast<std::size_t>(scratch.kept[i]);
-    out.cells[at] = reached[from];
-    out.positionAngles[at] = angleOut[from];
-    out.logSpeedWeights[at] = withSpeed ? speedOut[from] : 0.0;
-    if (scratch.limits[i] != std::numeric_limits<double>::infinity())
-      out.limited.push_back({place, scratch.limits[i]});
+    cellsOut[at] = reachedCells[i];
+    anglesOut[at] = angleOut[i];
+    weightsOut[at] = withSpeed ? speedOut[i] : 0.0;
+    const double limitCosine = limitOut[i];
+    if (!(limitCosine < windowCosine)) out.limited.push_back({place, std::acos(limitCosine) / f});
   }
   std::sort(out.limited.begin(), out.limited.end(),
             [](const MeteorCells::LimitedCell& a, const MeteorCells::LimitedCell& b) {

@@ -58,9 +58,7 @@ struct MeteorCells {
 
 // Room for one thread's work on one meteor, kept from meteor to meteor.
 struct CellScratch {
-  std::vector<std::int32_t> kept;    // of the reached cells, those that weigh
-  std::vector<double> limits;        // and their limits (infinite for most)
-  std::vector<std::int32_t> bins;    // and their bins
+  std::vector<std::int32_t> bins;    // of the reached cells, their bins
   std::array<std::vector<double>, 3> moved;  // the cells' radiants moved by the drift
   std::vector<double> reachable;             // per cell of the grid: whether it is reached
   std::vector<std::int32_t> reached;         // the cells the attraction can bring within reach

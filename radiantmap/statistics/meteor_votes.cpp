@@ -22,20 +22,25 @@ constexpr std::int32_t prefetchAhead = 128;  // cells
 // Adds one meteor's weights for the trail turned by `turnDegrees`, divided by their sum, to the
 // map `cells`; false when no cell weighs.
 bool addVotes(const MeteorCells& meteorCells, double turnDegrees, const WeightSettings& settings,
-              std::vector<double>& weights, double* cells) {
+              std::vector<double>& weights, double* __restrict cells) {
   const CellWindow window = cellWindow(meteorCells, turnDegrees, settings);
   weights.resize(static_cast<std::size_t>(window.size()));
   const double sum = windowWeights(meteorCells, window, turnDegrees, settings, weights.data());
   if (!(sum > 0.0)) return false;
   const double share = 1.0 / sum;
-  const double* weight = weights.data();
-  const std::int32_t* cellOf = meteorCells.cells.data();
+  const double* __restrict weight = weights.data();
   for (const auto& run : window.runs) {
-    for (std::int32_t i = run[0]; i < run[1]; ++i) {
-      // The map's cells a little ahead are asked for early: they are scattered over the sky.
-      if (i + prefetchAhead < run[1]) __builtin_prefetch(cells + cellOf[i + prefetchAhead], 1);
-      cells[cellOf[i]] += *weight++ * share;
+    const std::int32_t* __restrict cellOf = meteorCells.cells.data() + run[0];
+    const std::int32_t count = run[1] - run[0];
+    // The map's cells a little ahead are asked for early: they are scattered over the sky.
+    const std::int32_t ahead = std::max(count - prefetchAhead, 0);
+    std::int32_t i = 0;
+    for (; i < ahead; ++i) {
+      __builtin_prefetch(cells + cellOf[i + prefetchAhead], 1);
+      cells[cellOf[i]] += weight[i] * share;
     }
+    for (; i < count; ++i) cells[cellOf[i]] += weight[i] * share;
+    weight += count;
   }
   return true;
 }
