@@ -244,9 +244,11 @@ CellWindow cellWindow(const MeteorCells& cells, double turnDegrees,
     window.runs[0][1] = static_cast<std::int32_t>(cells.cells.size());
     return window;
   }
-  // The bins that meet back +- widest, with a bin to spare on each side.
-  const int first = static_cast<int>(std::floor((back - widest) / binWidth)) - 1;
-  const int last = static_cast<int>(std::floor((back + widest) / binWidth)) + 1;
+  // The bins that meet back +- widest, with a little to spare on each side for the rounding
+  // of the position angles and of psi.
+  constexpr double spare = 1e-6;  // degrees
+  const int first = static_cast<int>(std::floor((back - widest - spare) / binWidth));
+  const int last = static_cast<int>(std::floor((back + widest + spare) / binWidth));
   const int from = ((first % positionAngleBins) + positionAngleBins) % positionAngleBins;
   const int to = from + (last - first);  // inclusive, below 2 * positionAngleBins
   const auto start = [&](int bin) { return cells.binStarts[static_cast<std::size_t>(bin)]; };

@@ -17,6 +17,9 @@ constexpr std::size_t scoreChunk = 512;  // cells per work item when scoring
 // A leave-one-out sum of squares this small beside the whole one is rounding: all maps but j
 // agree, and s_j is 0.
 constexpr double vanishingSpread = 1e-9;
+// How far below the floor a disc's sum over all maps, summed in any order, must be for its mean
+// over the maps to be below it as scoring sums it.
+constexpr double belowFloorMargin = 1e-9;
 
 std::int64_t chunksOf(std::size_t cells) {
   return static_cast<std::int64_t>((cells + scoreChunk - 1) / scoreChunk);
@@ -129,13 +132,38 @@ void MapScoring::scoreCells(CellScores& scores) const {
   scores.background.assign(cellCount_, 0.0);
   scores.chunkMaxima.assign(static_cast<std::size_t>(chunks) * K,
                             -std::numeric_limits<double>::infinity());
+  // Each cell's sum over all K + 1 maps, so that a disc whose background is clearly below the
+  // floor is known without its K + 1 sums.
+  std::vector<double> totals(cellCount_);
+  parallelFor(chunks, settings_.threads, [&](std::int64_t chunk, unsigned) {
+    const std::size_t from = static_cast<std::size_t>(chunk) * scoreChunk;
+    const std::size_t to = std::min(cellCount_, from + scoreChunk);
+    for (std::size_t p = from; p < to; ++p) {
+      const double* row = byCell_.data() + p * mapCount_;
+      double total = 0.0;
+      for (std::size_t j = 0; j < mapCount_; ++j) total += row[j];
+      totals[p] = total;
+    }
+  });
+  // The same non-negative values summed in another order differ by a few parts in 10^13 at
+  // most (a few thousand of them); a disc below this is below the floor however they are summed.
+  const double clearlyBelow =
+      backgroundFloor * static_cast<double>(mapCount_) * (1.0 - belowFloorMargin);
   parallelFor(chunks, settings_.threads, [&](std::int64_t chunk, unsigned) {
     double* maxima = scores.chunkMaxima.data() + static_cast<std::size_t>(chunk) * K;
     const std::size_t from = static_cast<std::size_t>(chunk) * scoreChunk;
     const std::size_t to = std::min(cellCount_, from + scoreChunk);
     std::vector<double> a(mapCount_), z(mapCount_);
     for (std::size_t p = from; p < to; ++p) {
-      discSums(neighbourhoods_.of(static_cast<std::int32_t>(p)), a.data());
+      const std::span<const std::int32_t> disc = neighbourhoods_.of(static_cast<std::int32_t>(p));
+      double discTotal = 0.0;
+      for (const std::int32_t q : disc) discTotal += totals[static_cast<std::size_t>(q)];
+      if (discTotal < clearlyBelow) {
+        // Every z_j is 0 here; the excess and background are read only where z > 0.
+        for (std::size_t j = 0; j < K; ++j) maxima[j] = std::max(maxima[j], 0.0);
+        continue;
+      }
+      discSums(disc, a.data());
       scoreAgainstOthers(a, backgroundFloor, z);
       const double observedMean = std::accumulate(a.begin() + 1, a.end(), 0.0) /
                                   static_cast<double>(K);
