@@ -38,6 +38,7 @@
 #include "radiantmap/output/radiant_chart.hpp"
 #include "radiantmap/statistics/memory_estimate.hpp"
 #include "radiantmap/statistics/radiant_maps.hpp"
+#include "radiantmap/statistics/velocity_parts.hpp"
 #include "radiantmap/output/radiants_table.hpp"
 #include "radiantmap/grid/sky_grid.hpp"
 #include "showerid/catalogue.hpp"
@@ -64,7 +65,38 @@ struct Options {
   std::string maps = "both";
   std::optional<double> maxMemoryGigabytes;
   radiantmap::MapSettings settings;
+  // The page's workers (velocity_parts.hpp): this run works out part I of N of the velocities
+  // (those whose place in the list, from 0, leaves I - 1 over when divided by N) into partFile
+  // and writes nothing else; or it lists the peaks from the parts fromParts.
+  std::string velocityPart;
+  std::string partFile;
+  std::vector<std::string> fromParts;
 };
+
+// Part "I/N" as its two whole numbers, 1 <= I <= N <= 1024; nothing for any other text.
+std::optional<std::pair<std::int32_t, std::int32_t>> velocityPartOf(std::string_view part) {
+  const std::size_t slash = part.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const auto whole = [](std::string_view text, std::int32_t& value) {
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && fault == std::errc() && end == text.data() + text.size();
+  };
+  std::int32_t index = 0, count = 0;
+  if (!whole(part.substr(0, slash), index) || !whole(part.substr(slash + 1), count) ||
+      index < 1 || count < index || count > 1024)
+    return std::nullopt;
+  return std::pair{index, count};
+}
+
+// The velocities (places in the list) of part I of N.
+std::vector<std::int32_t> partVelocities(std::pair<std::int32_t, std::int32_t> part,
+                                         std::size_t velocities) {
+  std::vector<std::int32_t> indices;
+  for (std::size_t v = 0; v < velocities; ++v)
+    if (static_cast<std::int32_t>(v % static_cast<std::size_t>(part.second)) == part.first - 1)
+      indices.push_back(static_cast<std::int32_t>(v));
+  return indices;
+}
 
 std::string number(double value, int decimals) {
   std::string text;
@@ -128,6 +160,56 @@ std::string memoryShortfall(const Options& options, const std::vector<radiantmap
          memoryText(*room) + whose + "; give fewer null maps (--null-maps) or a coarser grid (--nside)";
 }
 
+std::unique_ptr<radiantmap::ProgressLine> progressLine() {
+  if (!radiantmap::progressWanted()) return nullptr;
+  return std::make_unique<radiantmap::ProgressLine>(std::cerr, platform::standardErrorIsTerminal());
+}
+
+int notEnoughMemory(const radiantmap::MapSettings& settings) {
+  return fileFault("not enough memory for " + std::to_string(settings.nullMaps) +
+                   " null maps of nside " + std::to_string(settings.nside));
+}
+
+// The files a run reads, which nothing it writes may replace.
+meteor_output::InputFiles runInputs(const Options& options) {
+  meteor_output::InputFiles inputs;
+  for (const std::string& path : options.reports) inputs.add(path);
+  const showerid::CatalogueFiles catalogueFiles = showerid::catalogueFilesIn(options.catalogueDir);
+  for (const std::string* file : {&catalogueFiles.showerFile, &catalogueFiles.correctionFile})
+    inputs.add(*file);
+  return inputs;
+}
+
+// A run of one part of the velocities: their results into the part file, nothing on the
+// console and no output folder.
+int workOutPart(const Options& options, const radiantmap::MappedReport& report,
+                std::vector<radiantmap::RadiantMap>& maps, const radiantmap::RunShape& shape) {
+  const radiantmap::MapSettings& settings = options.settings;
+  if (const std::string shortfall = memoryShortfall(options, maps, report.meteors.size());
+      !shortfall.empty())
+    return fileFault(shortfall);
+  std::string bytes;
+  try {
+    const radiantmap::SkyGrid grid(settings.nside);
+    const auto progress = progressLine();
+    const auto part = *velocityPartOf(options.velocityPart);
+    radiantmap::VelocityResults results = radiantmap::computeVelocities(
+        report, grid, settings, maps, partVelocities(part, settings.velocities.size()),
+        progress.get());
+    bytes = radiantmap::velocityPartBytes(results, maps, shape);
+  } catch (const std::bad_alloc&) {
+    return notEnoughMemory(settings);
+  }
+  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> files;
+  files.push_back(std::make_unique<meteor_output::ReplacedFile>(
+      platform::pathFromUtf8(options.partFile)));
+  files.back()->write(bytes);
+  if (const std::string fault = meteor_output::replaceAll(files, runInputs(options));
+      !fault.empty())
+    return fileFault(meteor_cli::cannotWrite(fault));
+  return 0;
+}
+
 int run(Options& options) {
   for (const std::string& report : options.reports)
     if (const std::string cause = platform::unreadableCause(report); !cause.empty())
@@ -155,9 +237,24 @@ int run(Options& options) {
                                        : options.maps == "all"  ? radiantmap::MapChoice::All
                                                                 : radiantmap::MapChoice::Both;
   std::vector<radiantmap::RadiantMap> maps = radiantmap::plannedMaps(report, choice);
-  if (const std::string shortfall = memoryShortfall(options, maps, report.meteors.size());
-      !shortfall.empty())
+  const radiantmap::RunShape shape = radiantmap::runShapeOf(maps, report, settings);
+  if (!options.velocityPart.empty()) return workOutPart(options, report, maps, shape);
+  radiantmap::VelocityResults parts;
+  if (!options.fromParts.empty()) {
+    parts = radiantmap::noVelocities(maps, shape);
+    for (const std::string& path : options.fromParts) {
+      std::string bytes;
+      if (const std::string cause = platform::readWholeFile(path, bytes); !cause.empty())
+        return fileFault(meteor_cli::cannotRead(path, cause));
+      if (const auto fault = radiantmap::addVelocityPart(bytes, shape, parts, maps))
+        return fileFault(path + ": " + *fault);
+    }
+    if (!radiantmap::holdsEveryVelocity(parts, maps))
+      return fileFault("the parts do not hold every velocity of this run");
+  } else if (const std::string shortfall = memoryShortfall(options, maps, report.meteors.size());
+             !shortfall.empty()) {
     return fileFault(shortfall);
+  }
 
   // The output folder is made only once every input has been found usable and the maps fit.
   if (const auto fault = meteor_cli::makeOutputFolder(options.outDir)) return fileFault(*fault);
@@ -166,14 +263,14 @@ int run(Options& options) {
   std::unique_ptr<radiantmap::SkyGrid> grid;
   try {
     grid = std::make_unique<radiantmap::SkyGrid>(settings.nside);
-    std::unique_ptr<radiantmap::ProgressLine> progress;
-    if (radiantmap::progressWanted())
-      progress = std::make_unique<radiantmap::ProgressLine>(
-          std::cerr, platform::standardErrorIsTerminal());
-    radiantmap::computeMaps(report, *grid, settings, maps, progress.get());
+    if (!options.fromParts.empty()) {
+      radiantmap::finishMaps(report, *grid, settings, maps, parts);
+    } else {
+      const auto progress = progressLine();
+      radiantmap::computeMaps(report, *grid, settings, maps, progress.get());
+    }
   } catch (const std::bad_alloc&) {
-    return fileFault("not enough memory for " + std::to_string(settings.nullMaps) +
-                     " null maps of nside " + std::to_string(settings.nside));
+    return notEnoughMemory(settings);
   }
 
   // Each file is written whole under its temporary name and closed before the next is made, so
@@ -203,12 +300,9 @@ int run(Options& options) {
   text = meteor_output::madeFilesText(programName, madeFiles);
   if (!addFile(std::string(madeFilesList)))
     return fileFault(meteor_cli::cannotWrite(outputs.back()->error()));
-  // No output may replace a report or the catalogue that the run read.
-  meteor_output::InputFiles inputs;
-  for (const std::string& path : options.reports) inputs.add(path);
-  const showerid::CatalogueFiles catalogueFiles = showerid::catalogueFilesIn(options.catalogueDir);
-  for (const std::string* file : {&catalogueFiles.showerFile, &catalogueFiles.correctionFile})
-    inputs.add(*file);
+  // No output may replace a report, the catalogue or a part that the run read.
+  meteor_output::InputFiles inputs = runInputs(options);
+  for (const std::string& path : options.fromParts) inputs.add(path);
   if (const std::string fault = meteor_output::replaceAll(outputs, inputs); !fault.empty())
     return fileFault(meteor_cli::cannotWrite(fault));
   const std::string staleLine =
@@ -323,6 +417,35 @@ int main(int argc, char** argv) {
   app.add_option("--threads", settings.threads, "threads, 1 to 1024 (default: all cores)")
       ->check(CLI::Range(1u, 1024u).description(""))
       ->type_name("N");
+  // The velocities shared out among processes, as the page shares them among its workers
+  // (velocity_parts.hpp): the same maps and files as one run of all of them.
+  const std::string sharedWork = "Velocities shared out among processes";
+  auto* part = app.add_option("--velocity-part", options.velocityPart,
+                              "work out only part I of N of the velocities (every N-th from the "
+                              "I-th) into --part-file, and write nothing else")
+                   ->group(sharedWork)
+                   ->type_name("I/N")
+                   ->check(CLI::Validator(
+                       [](std::string& value) -> std::string {
+                         if (!velocityPartOf(value))
+                           return "not a part I/N with 1 <= I <= N <= 1024: " + value;
+                         return {};
+                       },
+                       "", ""));
+  auto* partFile = app.add_option("--part-file", options.partFile,
+                                  "file for the part of --velocity-part")
+                       ->group(sharedWork)
+                       ->type_name("FILE")
+                       ->check(meteor_cli::nonEmptyName());
+  part->needs(partFile);
+  partFile->needs(part);
+  app.add_option("--from-part", options.fromParts,
+                 "a part file of these reports and settings, once for every part: the maps are "
+                 "not worked out again")
+      ->group(sharedWork)
+      ->type_name("FILE")
+      ->check(meteor_cli::nonEmptyName())
+      ->excludes(part);
   app.add_option("REPORT", options.reports, "observation reports")->required()->check(meteor_cli::nonEmptyName());
   meteor_cli::addVersionFlag(app);
   if (const auto status = meteor_cli::parseCommandLine(app, arguments.count(), arguments.values()))

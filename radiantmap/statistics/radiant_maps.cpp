@@ -34,35 +34,26 @@ std::vector<std::pair<double, double>> driftShifts(const MappedReport& report,
   return shifts;
 }
 
-struct MapWork {
-  RadiantMap* map = nullptr;
-  std::vector<PeakCandidate> candidates;
-  std::vector<std::vector<double>> replicateMaxima;  // per velocity
-};
-
 void finishMap(const MappedReport& report, const SkyGrid& grid, const MapSettings& settings,
-               MapWork& work, const std::vector<char>& mapped) {
-  RadiantMap& map = *work.map;
+               RadiantMap& map, std::vector<std::optional<VelocityResult>>& velocities,
+               const std::vector<char>& mapped) {
   map.unmappedMeteors = 0;
   for (std::int32_t i = map.firstMeteor; i < map.endMeteor; ++i)
     if (!mapped[static_cast<std::size_t>(i)]) map.unmappedMeteors += 1;
-  map.wholeSkyMaxima = wholeSkyMaxima(work.replicateMaxima);
-  map.peaks = listPeaks(std::move(work.candidates), map.wholeSkyMaxima, grid, settings);
+  std::vector<PeakCandidate> candidates;
+  std::vector<std::vector<double>> replicateMaxima;
+  for (std::optional<VelocityResult>& velocity : velocities) {
+    if (!velocity) continue;
+    candidates.insert(candidates.end(), velocity->candidates.begin(), velocity->candidates.end());
+    replicateMaxima.push_back(std::move(velocity->replicateMaxima));
+  }
+  map.wholeSkyMaxima = wholeSkyMaxima(replicateMaxima);
+  map.peaks = listPeaks(std::move(candidates), map.wholeSkyMaxima, grid, settings);
   std::vector<const showerid::ChartedRadiant*> radiants;
   for (const std::int32_t night : map.nights)
     for (const showerid::ChartedRadiant& radiant : report.nights[static_cast<std::size_t>(night)].radiants)
       radiants.push_back(&radiant);
   matchRadiants(map.peaks, radiants, settings.peakRadius);
-}
-
-void scoreInto(MapScoring& scoring, const MapSums& sums, std::int32_t velocity, MapWork& work,
-               std::vector<char>& mappedAny) {
-  for (std::size_t i = 0; i < sums.mapped.size(); ++i)
-    if (sums.mapped[i]) mappedAny[i] = 1;
-  VelocityResult result = scoring.score(sums, velocity, work.map->largestZ);
-  work.candidates.insert(work.candidates.end(), result.candidates.begin(),
-                         result.candidates.end());
-  work.replicateMaxima.push_back(std::move(result.replicateMaxima));
 }
 
 }  // namespace
@@ -121,33 +112,44 @@ std::vector<RadiantMap> plannedMaps(const MappedReport& report, MapChoice choice
 // Without a drift the night maps and the map of all nights give each meteor the same cells, so
 // the sums of all nights are those of the nights added up, night by night; with a drift every
 // map has its own reference longitude, and the map of all nights is a pass of its own.
-void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSettings& settings,
-                 std::vector<RadiantMap>& maps, ProgressLine* progress) {
+VelocityResults computeVelocities(const MappedReport& report, const SkyGrid& grid,
+                                  const MapSettings& settings, std::vector<RadiantMap>& maps,
+                                  std::span<const std::int32_t> velocityIndices,
+                                  ProgressLine* progress) {
   MapScoring scoring(grid, settings);
   const std::size_t meteorCount = report.meteors.size();
-  const auto velocities = static_cast<std::int32_t>(settings.velocities.size());
-  std::vector<MapWork> work(maps.size());
-  MapWork* allWork = nullptr;
-  std::vector<MapWork*> workOfNight(report.nights.size(), nullptr);
+  VelocityResults results;
+  results.ofMap.assign(maps.size(), std::vector<std::optional<VelocityResult>>(
+                                        settings.velocities.size()));
+  results.mappedNights.assign(meteorCount, 0);
+  results.mappedAll.assign(meteorCount, 0);
+  std::int32_t allMap = -1;
+  std::vector<std::int32_t> mapOfNight(report.nights.size(), -1);
   for (std::size_t m = 0; m < maps.size(); ++m) {
-    work[m].map = &maps[m];
     maps[m].largestZ.assign(static_cast<std::size_t>(grid.cellCount()), 0.0f);
     if (maps[m].allNights)
-      allWork = &work[m];
+      allMap = static_cast<std::int32_t>(m);
     else
-      workOfNight[static_cast<std::size_t>(maps[m].nights.front())] = &work[m];
+      mapOfNight[static_cast<std::size_t>(maps[m].nights.front())] = static_cast<std::int32_t>(m);
   }
-  const bool withAll = allWork != nullptr && allWork->map->usedMeteors > 0;
+  const bool withAll = allMap >= 0 && maps[static_cast<std::size_t>(allMap)].usedMeteors > 0;
   const bool shareAll = withAll && settings.drift.none();
-  const bool withNights = std::any_of(workOfNight.begin(), workOfNight.end(),
-                                      [](const MapWork* w) { return w != nullptr; });
-  std::vector<char> mappedNights(meteorCount, 0), mappedAll(meteorCount, 0);
+  const bool withNights = std::any_of(mapOfNight.begin(), mapOfNight.end(),
+                                      [](std::int32_t m) { return m >= 0; });
   VoteRoom room;
+  auto scoreInto = [&](const MapSums& sums, std::int32_t v, std::int32_t m,
+                       std::vector<char>& mappedAny) {
+    for (std::size_t i = 0; i < sums.mapped.size(); ++i)
+      if (sums.mapped[i]) mappedAny[i] = 1;
+    RadiantMap& map = maps[static_cast<std::size_t>(m)];
+    results.ofMap[static_cast<std::size_t>(m)][static_cast<std::size_t>(v)] =
+        scoring.score(sums, v, map.largestZ);
+  };
 
   // The progress: one map at one velocity after the other.
   MapStage stage;
   for (const RadiantMap& map : maps)
-    if (map.usedMeteors > 0) stage.maps += velocities;
+    if (map.usedMeteors > 0) stage.maps += static_cast<std::int32_t>(velocityIndices.size());
   auto mapping = [&](const RadiantMap& map, std::int32_t v) {
     stage.map = map.name;
     stage.velocity = settings.velocities[static_cast<std::size_t>(v)];
@@ -169,51 +171,66 @@ void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSetti
   if (withNights || shareAll) {
     MapSums nightSums = newMapSums(grid, settings, meteorCount);
     MapSums allSums = shareAll ? newMapSums(grid, settings, meteorCount) : MapSums{};
-    for (std::int32_t v = 0; v < velocities; ++v) {
+    for (const std::int32_t v : velocityIndices) {
       if (shareAll) allSums.clear(settings.threads);
       for (std::size_t n = 0; n < report.nights.size(); ++n) {
         const MappedNight& night = report.nights[n];
         if (night.endMeteor == night.firstMeteor) continue;
-        MapWork* own = workOfNight[n];
-        if (own == nullptr && !shareAll) continue;
+        const std::int32_t own = mapOfNight[n];
+        if (own < 0 && !shareAll) continue;
+        const RadiantMap& mapped = maps[static_cast<std::size_t>(own >= 0 ? own : allMap)];
         nightSums.clear(settings.threads);
         const std::vector<std::pair<double, double>> shifts =
-            own != nullptr ? driftShifts(report, *own->map, settings.drift)
-                           : std::vector<std::pair<double, double>>{};
-        mapping(own != nullptr ? *own->map : *allWork->map, v);
-        before = own != nullptr ? 0 : night.firstMeteor;
+            own >= 0 ? driftShifts(report, mapped, settings.drift)
+                     : std::vector<std::pair<double, double>>{};
+        mapping(mapped, v);
+        before = own >= 0 ? 0 : night.firstMeteor;
         addMeteorVotes(grid, settings, report.meteors, night.firstMeteor, night.endMeteor, v,
                        shifts, nightSums, room, meteorsDone);
         if (shareAll) allSums.add(nightSums, settings.threads);
-        if (own != nullptr) {
-          scoreInto(scoring, nightSums, v, *own, mappedNights);
+        if (own >= 0) {
+          scoreInto(nightSums, v, own, results.mappedNights);
           mapDone();
         }
       }
       if (shareAll) {
-        mapping(*allWork->map, v);
-        scoreInto(scoring, allSums, v, *allWork, mappedAll);
+        mapping(maps[static_cast<std::size_t>(allMap)], v);
+        scoreInto(allSums, v, allMap, results.mappedAll);
         mapDone();
       }
     }
   }
   if (withAll && !shareAll) {
+    const RadiantMap& all = maps[static_cast<std::size_t>(allMap)];
     MapSums allSums = newMapSums(grid, settings, meteorCount);
     const std::vector<std::pair<double, double>> shifts =
-        driftShifts(report, *allWork->map, settings.drift);
-    for (std::int32_t v = 0; v < velocities; ++v) {
+        driftShifts(report, all, settings.drift);
+    for (const std::int32_t v : velocityIndices) {
       allSums.clear(settings.threads);
-      mapping(*allWork->map, v);
+      mapping(all, v);
       before = 0;
       addMeteorVotes(grid, settings, report.meteors, 0, static_cast<std::int32_t>(meteorCount),
                      v, shifts, allSums, room, meteorsDone);
-      scoreInto(scoring, allSums, v, *allWork, mappedAll);
+      scoreInto(allSums, v, allMap, results.mappedAll);
       mapDone();
     }
   }
-  for (MapWork* night : workOfNight)
-    if (night != nullptr) finishMap(report, grid, settings, *night, mappedNights);
-  if (allWork != nullptr) finishMap(report, grid, settings, *allWork, mappedAll);
+  return results;
+}
+
+void finishMaps(const MappedReport& report, const SkyGrid& grid, const MapSettings& settings,
+                std::vector<RadiantMap>& maps, VelocityResults& results) {
+  for (std::size_t m = 0; m < maps.size(); ++m)
+    finishMap(report, grid, settings, maps[m], results.ofMap[m],
+              maps[m].allNights ? results.mappedAll : results.mappedNights);
+}
+
+void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSettings& settings,
+                 std::vector<RadiantMap>& maps, ProgressLine* progress) {
+  std::vector<std::int32_t> velocities(settings.velocities.size());
+  for (std::size_t v = 0; v < velocities.size(); ++v) velocities[v] = static_cast<std::int32_t>(v);
+  VelocityResults results = computeVelocities(report, grid, settings, maps, velocities, progress);
+  finishMaps(report, grid, settings, maps, results);
 }
 
 }  // namespace radiantmap

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "radiantmap/statistics/map_peaks.hpp"
+#include "radiantmap/statistics/map_scores.hpp"
 #include "radiantmap/statistics/map_settings.hpp"
 #include "radiantmap/statistics/progress_line.hpp"
 #include "radiantmap/input/mapped_report.hpp"
@@ -40,5 +43,29 @@ std::vector<RadiantMap> plannedMaps(const MappedReport& report, MapChoice choice
 // Computes every map of `maps`; shows how far it is on `progress` when given.
 void computeMaps(const MappedReport& report, const SkyGrid& grid, const MapSettings& settings,
                  std::vector<RadiantMap>& maps, ProgressLine* progress = nullptr);
+
+// The same in two steps, so that the velocities can be worked out apart (the page hands them
+// to several workers) and their results brought together into the same maps.
+//
+// What the velocities of the maps leave before the peaks are listed: for each map and velocity
+// its candidates and the largest z of each null map (none where the map was not worked out at
+// that velocity: a map without meteors, or a velocity of another part), and which meteors added
+// to the observed maps of the nights and of all nights.  Each map's largest observed z per cell
+// is kept in the map itself.
+struct VelocityResults {
+  std::vector<std::vector<std::optional<VelocityResult>>> ofMap;  // [map][velocity index]
+  std::vector<char> mappedNights, mappedAll;                       // per meteor of the report
+};
+
+// Works out the velocities `velocityIndices` (into settings.velocities, rising) of every map
+// of `maps`, whose largestZ it sets.
+VelocityResults computeVelocities(const MappedReport& report, const SkyGrid& grid,
+                                  const MapSettings& settings, std::vector<RadiantMap>& maps,
+                                  std::span<const std::int32_t> velocityIndices,
+                                  ProgressLine* progress = nullptr);
+
+// The peaks of every map, and its whole-sky maxima and unmapped meteors, from its velocities.
+void finishMaps(const MappedReport& report, const SkyGrid& grid, const MapSettings& settings,
+                std::vector<RadiantMap>& maps, VelocityResults& results);
 
 }  // namespace radiantmap

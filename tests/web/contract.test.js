@@ -187,6 +187,70 @@ test('the page writes what the native programs write over seeded reports', async
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
+// radiantmap's velocities shared out among workers (as many as the machine's cores, up to one a
+// velocity), and its run in one worker, write what the native program writes; a run that
+// fails says what one run says.  The cores the page sees are set for the test.
+test('radiantmap shared out among workers writes what one worker and the native program write', async () => {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'meteor-page-shared-'));
+  const runs = [
+    ['maps', ['--nside', '32', '--null-maps', '19', '-o', 'maps', 'report.txt']],
+    ['two velocities', ['--velocities', '35,65', '--nside', '32', '--null-maps', '9', 'report.txt']],
+    ['a usage fault', ['--nside', '5', 'report.txt']],
+    ['a missing report', ['--nside', '32', 'missing.txt']],
+  ];
+  for (const [what, args] of runs) {
+    const folder = path.join(scratch, what.replace(/ /g, '-'));
+    fs.mkdirSync(folder);
+    for (const name of ['roje.tab', 'roje.kor', 'report.txt']) fs.copyFileSync(path.join(repo, 'examples', name), path.join(folder, name));
+    const inputs = driver.snapshot(folder);
+    let stdout = '';
+    let stderr = '';
+    let status = 0;
+    try {
+      stdout = execFileSync(path.join(native, 'radiantmap', 'radiantmap'), args,
+        { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, METEOR_PROGRESS: '0' } }).toString('utf8');
+    } catch (failed) {
+      status = failed.status;
+      stdout = failed.stdout.toString('utf8');
+      stderr = failed.stderr.toString('utf8');
+    }
+    const written = driver.snapshot(folder);
+    for (const cores of [4, 1]) {
+      await opened.page.evaluate((cores) => {
+        Object.defineProperty(navigator, 'hardwareConcurrency', { value: cores, configurable: true });
+        if (!window.countedWorkers) {
+          const Original = window.Worker;
+          window.countedWorkers = { made: 0 };
+          window.Worker = class extends Original {
+            constructor(...given) {
+              super(...given);
+              window.countedWorkers.made += 1;
+            }
+          };
+        }
+        window.countedWorkers.made = 0;
+      }, cores);
+      const page = await run('radiantmap', args, inputs, '');
+      const workers = await opened.page.evaluate(() => window.countedWorkers.made);
+      const label = `${what}, ${cores} cores`;
+      assert.strictEqual(page.status, status, label);
+      assert.strictEqual(page.stdout, stdout, label);
+      assert.strictEqual(page.stderr, stderr, label);
+      assert.deepStrictEqual(Object.keys(page.files).sort(), Object.keys(written).sort(), label);
+      for (const [name, bytes] of Object.entries(written))
+        assert.ok(Buffer.compare(bytes, page.files[name]) === 0, `${label}: ${name} differs`);
+      const parts = Math.min(cores, what === 'two velocities' ? 2 : 6);
+      // The parts and the run that lists the peaks; a failed run once more on its own.
+      const expectedWorkers = parts < 2 ? 1 : parts + 1;
+      assert.strictEqual(workers, expectedWorkers, label);
+    }
+  }
+  await opened.page.evaluate(() => {
+    delete navigator.hardwareConcurrency;
+  });
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
 test('written names the files the run wrote, changed or not, and not the inputs it only read', async () => {
   const inputs = { ...catalogue(), 'report.txt': example('report.txt') };
   const first = await run('showerid', ['report.txt', 'results.txt', 'errors.txt'], inputs, '');

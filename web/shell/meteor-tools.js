@@ -13,7 +13,8 @@
 // end of input.  What the run leaves in /work comes back as files, every regular file, inputs
 // included; written lists the paths of those the run wrote, whether or not their bytes changed.
 // stdout and stderr are the console streams decoded as UTF-8 (bytes that are not UTF-8 become
-// U+FFFD).
+// U+FFFD).  radiantmap's run is shared out among several workers, one for each part of its
+// velocities, on a machine of several cores (runSharedOut below): the same result.
 //
 // options (all optional):
 //   onOutput(stream, bytes)   each piece of the console as it is printed ('stdout' or 'stderr')
@@ -109,11 +110,104 @@
     if (!Array.isArray(args) || args.some((a) => typeof a !== 'string'))
       throw new Error('the arguments must be an array of strings');
     const inputs = checkedInputs(files);
-    const { onOutput, signal, environment } = options || {};
+    const { signal } = options || {};
     if (signal && signal.aborted) throw stopped();
     await ready;
     if (signal && signal.aborted) throw stopped();
+    if (program === 'radiantmap') return runSharedOut(args, inputs, stdin || '', options || {});
+    return runInWorker(program, args, inputs, stdin, options || {});
+  }
 
+  // radiantmap's velocities are each worked out on their own, so on a machine of several cores
+  // the page shares them out among as many workers (--velocity-part I/N into a part file), and
+  // one more lists the peaks from the parts and writes the files (--from-part): the same files
+  // and console as one run of them all, in a fraction of the time.  Of the parts' console only
+  // their progress lines are passed on.  Anything out of the ordinary (a part that fails or
+  // writes no part, as for --help, a usage fault, a missing report) and the run is done again
+  // in one worker, which then says what such a run says.
+  const progressLinePattern = /^[^\n]* at [0-9.]+ km\/s: [0-9]+ of [0-9]+ meteors, [0-9]+ of [0-9]+ maps done\n$/;
+  const defaultVelocities = 6;
+
+  // How many velocities a run maps: the length of the last --velocities list given.
+  function velocityCount(args) {
+    let count = defaultVelocities;
+    for (let i = 0; i < args.length; ++i) {
+      if (args[i] === '--') break;
+      const joinedValue = args[i].startsWith('--velocities=') ? args[i].slice('--velocities='.length) : null;
+      const value = joinedValue !== null ? joinedValue : (args[i] === '--velocities' ? args[i + 1] : null);
+      if (typeof value === 'string') count = value.split(',').length;
+    }
+    return count;
+  }
+
+  function freeName(inputs, name) {
+    let free = name;
+    for (let k = 2; free in inputs; ++k) free = name + '-' + k;
+    return free;
+  }
+
+  // A run that shares out its own work, or takes parts, is left as it is.
+  const partOptions = ['--velocity-part', '--part-file', '--from-part'];
+  function sharesOutItself(args) {
+    return args.some((arg) => partOptions.some((option) => arg === option || arg.startsWith(option + '=')));
+  }
+
+  async function runSharedOut(args, inputs, stdin, options) {
+    const cores = Math.max(1, Math.floor(navigator.hardwareConcurrency || 1));
+    const parts = Math.min(cores, velocityCount(args), defaultVelocities);
+    const once = () => runInWorker('radiantmap', args, inputs, stdin, options);
+    if (parts < 2 || sharesOutItself(args)) return once();
+    const { onOutput, signal } = options;
+    // The parts end together: when one fails, or when the run is stopped.
+    const partsEnd = new AbortController();
+    const stop = () => partsEnd.abort();
+    if (signal) signal.addEventListener('abort', stop);
+    const progress = [];
+    const partRunOptions = {
+      ...options,
+      signal: partsEnd.signal,
+      onOutput: (stream, bytes) => {
+        if (stream !== 'stderr' || !progressLinePattern.test(new TextDecoder().decode(bytes))) return;
+        progress.push(bytes.slice());
+        if (onOutput) onOutput(stream, bytes);
+      },
+    };
+    const names = [];
+    for (let i = 1; i <= parts; ++i) names.push(freeName(inputs, '.radiantmap-part-' + i + '-of-' + parts));
+    let partRuns = null;
+    try {
+      partRuns = await Promise.all(names.map((name, i) =>
+        runInWorker('radiantmap', ['--velocity-part', (i + 1) + '/' + parts, '--part-file', name, ...args],
+          inputs, stdin, partRunOptions).catch((error) => {
+          partsEnd.abort();
+          throw error;
+        })));
+    } catch (error) {
+      partRuns = null;
+    } finally {
+      if (signal) signal.removeEventListener('abort', stop);
+    }
+    if (signal && signal.aborted) throw stopped();
+    if (!partRuns || partRuns.some((part, i) => part.status !== 0 || !part.written.includes(names[i])))
+      return once();
+
+    const withParts = { ...inputs };
+    const fromParts = [];
+    names.forEach((name, i) => {
+      withParts[name] = partRuns[i].files[name];
+      fromParts.push('--from-part', name);
+    });
+    const result = await runInWorker('radiantmap', [...fromParts, ...args], withParts, stdin, options);
+    if (result.status !== 0) return once();
+    for (const name of names) delete result.files[name];
+    const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+    result.stderr = decoder.decode(joined(progress)) + result.stderr;
+    return result;
+  }
+
+  function runInWorker(program, args, inputs, stdin, options) {
+    const { onOutput, signal, environment } = options;
+    if (signal && signal.aborted) return Promise.reject(stopped());
     const worker = new Worker(workerAddresses[program]);
     const console_ = { stdout: [], stderr: [] };
     const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
