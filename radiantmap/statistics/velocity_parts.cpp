@@ -1,6 +1,7 @@
 #include "radiantmap/statistics/velocity_parts.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -73,7 +74,7 @@ class Fingerprint {
     for (const unsigned char byte : raw) hash_ = (hash_ ^ byte) * 0x100000001b3u;
   }
   void add(std::string_view text) {
-    add(text.size());
+    add(static_cast<std::uint64_t>(text.size()));
     for (const char c : text) add(c);
   }
   std::uint64_t value() const { return hash_; }
@@ -151,15 +152,18 @@ RunShape runShapeOf(const std::vector<RadiantMap>& maps, const MappedReport& rep
     print.add(map.firstMeteor);
     print.add(map.endMeteor);
   }
+  // What was read as written, and the trail's place to a millionth: the parts of one run may
+  // come from machines whose mathematics libraries differ in the last bits.
+  const auto coarse = [](double value) { return static_cast<std::int64_t>(std::llround(value * 1e6)); };
   for (const MappedMeteor& meteor : report.meteors) {
     print.add(meteor.night);
     print.add(meteor.meteorNumber);
     print.add(meteor.timeSeconds);
     print.add(meteor.speed);
-    print.add(meteor.solarLongitude);
-    print.add(meteor.trail.midpoint);
-    print.add(meteor.trail.pole);
-    print.add(meteor.trail.midpointZenithDistance);
+    for (int k = 0; k < 3; ++k) {
+      print.add(coarse(meteor.trail.midpoint[k]));
+      print.add(coarse(meteor.trail.pole[k]));
+    }
   }
   shape.fingerprint = print.value();
   return shape;
