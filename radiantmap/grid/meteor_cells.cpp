@@ -36,7 +36,7 @@ int binOf(double positionAngleDegrees) {
 }  // namespace
 
 void MeteorCells::clear() {
-  cells.clear();
+  places.clear();
   positionAngles.clear();
   logSpeedWeights.clear();
   limited.clear();
@@ -200,30 +200,31 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
 
   // The cells in the order of their bins, in cell order within a bin; with the largest psi
   // where b > 0 for the few near the midpoint that have one within the window.
-  out.cells.resize(count);
+  out.places.resize(count);
   out.positionAngles.resize(count);
   out.logSpeedWeights.resize(count);
   out.limited.clear();
   std::vector<std::int32_t>& placed = scratch.placed;
   placed.assign(starts.begin(), starts.end() - 1);
   std::int32_t* __restrict next = placed.data();
-  std::int32_t* __restrict cellsOut = out.cells.data();
+  std::int32_t* __restrict placesOut = out.places.data();
   double* __restrict anglesOut = out.positionAngles.data();
   double* __restrict weightsOut = out.logSpeedWeights.data();
   const std::int32_t* __restrict reachedCells = reached.data();
+  const std::int32_t* __restrict sumPlaces = grid.sumPlaces();
   constexpr std::size_t storeAhead = 16;  // cells: their places in the lists asked for early
   for (std::size_t i = 0; i < reachedCount; ++i) {
     if (i + storeAhead < reachedCount && bins[i + storeAhead] != positionAngleBins) {
       const auto ahead = static_cast<std::size_t>(next[bins[i + storeAhead]]);
       __builtin_prefetch(anglesOut + ahead, 1);
       __builtin_prefetch(weightsOut + ahead, 1);
-      __builtin_prefetch(cellsOut + ahead, 1);
+      __builtin_prefetch(placesOut + ahead, 1);
     }
     const std::int32_t bin = bins[i];
     if (bin == positionAngleBins) continue;
     const std::int32_t place = next[bin]++;
     const auto at = static_cast<std::size_t>(place);
-    cellsOut[at] = reachedCells[i];
+    placesOut[at] = sumPlaces[reachedCells[i]];
     anglesOut[at] = angleOut[i];
     weightsOut[at] = withSpeed ? speedOut[i] : 0.0;
     const double limitCosine = limitOut[i];
@@ -241,7 +242,7 @@ CellWindow cellWindow(const MeteorCells& cells, double turnDegrees,
   const double back = turnDegrees + 180.0;
   CellWindow window;
   if (!(widest + binWidth < 180.0)) {
-    window.runs[0][1] = static_cast<std::int32_t>(cells.cells.size());
+    window.runs[0][1] = static_cast<std::int32_t>(cells.places.size());
     return window;
   }
   // The bins that meet back +- widest, with a little to spare on each side for the rounding
@@ -317,7 +318,7 @@ double appendCellWeights(const MeteorCells& cells, double turnDegrees,
   std::size_t k = 0;
   for (const auto& run : window.runs)
     for (std::int32_t i = run[0]; i < run[1]; ++i, ++k)
-      if (weights[k] > 0.0) out.push_back({cells.cells[static_cast<std::size_t>(i)], weights[k]});
+      if (weights[k] > 0.0) out.push_back({cells.places[static_cast<std::size_t>(i)], weights[k]});
   return sum;
 }
 

@@ -40,7 +40,7 @@ sphere::Vector3 movedRadiant(double ra, double dec, double dra, double ddec);
 inline constexpr int positionAngleBins = 1440;
 
 struct MeteorCells {
-  std::vector<std::int32_t> cells;
+  std::vector<std::int32_t> places;     // of the cells in a map of sums (SkyGrid::sumPlaces)
   std::vector<double> positionAngles;   // degrees, 0 to 360, of P' about M from T toward N
   std::vector<double> logSpeedWeights;  // ln of the speed weight: 0 for a meteor without speed
   // The cells near the midpoint for which b > 0 does not hold for every turn within the window:
@@ -91,7 +91,7 @@ double windowWeights(const MeteorCells& cells, const CellWindow& window, double 
                      const WeightSettings& settings, double* weights);
 
 struct CellWeight {
-  std::int32_t cell = 0;
+  std::int32_t place = 0;  // of the cell in a map of sums (SkyGrid::sumPlaces)
   double weight = 0.0;
 };
 

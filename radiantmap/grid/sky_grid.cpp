@@ -38,6 +38,7 @@ SkyGrid::SkyGrid(std::int32_t nside) : nside_(nside), base_(std::make_unique<Bas
     dec_[cell] = dec;
     centres_[cell] = fromHealpix(base_->healpix.pix2vec(cell));
     for (int k = 0; k < 3; ++k) axes_[k].push_back(centres_[cell][k]);
+    sumPlaces_.push_back(base_->healpix.ring2nest(cell));
   }
 }
 

@@ -34,6 +34,11 @@ class SkyGrid {
   // The cell that holds `direction`.
   std::int32_t cellOf(const sphere::Vector3& direction) const;
 
+  // Where a cell's sum stands in a map of sums: its number in HEALPix's nested order, in which
+  // the cells near one another on the sky stand near one another in memory too (the cells are
+  // numbered by rings, which a meteor's votes cross).  sumPlaces()[cell] for every cell.
+  const std::int32_t* sumPlaces() const { return sumPlaces_.data(); }
+
   // Appends the cells whose centres lie within `radiusDegrees` of `direction` (angleBetween of
   // the two unit vectors), in increasing cell number.
   void appendCellsWithin(const sphere::Vector3& direction, double radiusDegrees,
@@ -49,6 +54,7 @@ class SkyGrid {
   std::vector<sphere::Vector3> centres_;
   std::array<std::vector<double>, 3> axes_;
   std::vector<double> ra_, dec_;
+  std::vector<std::int32_t> sumPlaces_;
 };
 
 // For every cell, the cells whose centres lie within a radius of its centre: cells

@@ -70,9 +70,11 @@ void MapScoring::takeCellByCell(const MapSums& sums) {
   parallelFor(chunksOf(cellCount_), settings_.threads, [&](std::int64_t chunk, unsigned) {
     const std::size_t from = static_cast<std::size_t>(chunk) * scoreChunk;
     const std::size_t to = std::min(cellCount_, from + scoreChunk);
+    const std::int32_t* places = grid_.sumPlaces();
     for (std::size_t j = 0; j < mapCount_; ++j) {
       const double* map = sums.cells.data() + j * cellCount_;
-      for (std::size_t p = from; p < to; ++p) byCell_[p * mapCount_ + j] = map[p];
+      for (std::size_t p = from; p < to; ++p)
+        byCell_[p * mapCount_ + j] = map[static_cast<std::size_t>(places[p])];
     }
   });
 }

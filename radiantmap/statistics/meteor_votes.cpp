@@ -30,16 +30,16 @@ bool addVotes(const MeteorCells& meteorCells, double turnDegrees, const WeightSe
   const double share = 1.0 / sum;
   const double* __restrict weight = weights.data();
   for (const auto& run : window.runs) {
-    const std::int32_t* __restrict cellOf = meteorCells.cells.data() + run[0];
+    const std::int32_t* __restrict placeOf = meteorCells.places.data() + run[0];
     const std::int32_t count = run[1] - run[0];
     // The map's cells a little ahead are asked for early: they are scattered over the sky.
     const std::int32_t ahead = std::max(count - prefetchAhead, 0);
     std::int32_t i = 0;
     for (; i < ahead; ++i) {
-      __builtin_prefetch(cells + cellOf[i + prefetchAhead], 1);
-      cells[cellOf[i]] += weight[i] * share;
+      __builtin_prefetch(cells + placeOf[i + prefetchAhead], 1);
+      cells[placeOf[i]] += weight[i] * share;
     }
-    for (; i < count; ++i) cells[cellOf[i]] += weight[i] * share;
+    for (; i < count; ++i) cells[placeOf[i]] += weight[i] * share;
     weight += count;
   }
   return true;

@@ -20,7 +20,7 @@ namespace radiantmap {
 // replicates; and which of its meteors added to the observed map.
 struct MapSums {
   std::int32_t cellCount = 0;
-  std::vector<double> cells;   // (K + 1) * cellCount, map by map
+  std::vector<double> cells;   // (K + 1) * cellCount, map by map, each at SkyGrid::sumPlaces
   std::vector<char> mapped;    // per meteor of the report: it added to the observed map
   // Both on up to `threads` threads.
   void clear(unsigned threads);

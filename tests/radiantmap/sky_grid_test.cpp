@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace radiantmap {
 namespace {
@@ -85,6 +86,35 @@ TEST(SkyGridTest, NeighbourhoodsHoldEachCellAndTheirCentresWithinTheRadius) {
     EXPECT_NE(std::find(members.begin(), members.end(), cell), members.end());
     for (const std::int32_t other : members)
       EXPECT_LE(sphere::angleBetween(grid.centre(cell), grid.centre(other)), 5.0);
+  }
+}
+
+// The places of the sums: every cell one place of its own; the cells of four places in a row
+// from a multiple of four are a block of two by two cells (HEALPix's nested numbering), so that
+// votes into nearby cells fall into nearby memory; and the north pole's four cells (ring 0)
+// end the first block of each of the four northern base cells.
+TEST(SkyGridTest, SumPlacesNumberTheCellsInBlocksOfNeighbours) {
+  for (const std::int32_t nside : {1, 2, 32, 64}) {
+    const SkyGrid grid(nside);
+    const auto cells = static_cast<std::size_t>(grid.cellCount());
+    std::vector<std::int32_t> cellAt(cells, -1);
+    for (std::int32_t cell = 0; cell < grid.cellCount(); ++cell) {
+      const std::int32_t place = grid.sumPlaces()[cell];
+      ASSERT_GE(place, 0);
+      ASSERT_LT(place, grid.cellCount());
+      EXPECT_EQ(cellAt[static_cast<std::size_t>(place)], -1) << "place " << place << " twice";
+      cellAt[static_cast<std::size_t>(place)] = cell;
+    }
+    if (nside == 1) continue;
+    // Two cells of a block lie at most about two cell widths apart.
+    const double width = std::sqrt(41252.96 / static_cast<double>(cells));  // degrees
+    for (std::size_t block = 0; block < cells; block += 4)
+      for (std::size_t a = block; a < block + 4; ++a)
+        for (std::size_t b = a + 1; b < block + 4; ++b)
+          EXPECT_LT(sphere::angleBetween(grid.centre(cellAt[a]), grid.centre(cellAt[b])), 2.5 * width)
+              << "nside " << nside << " places " << a << " and " << b;
+    const auto perBase = static_cast<std::int32_t>(cells / 12);
+    for (std::int32_t k = 0; k < 4; ++k) EXPECT_EQ(grid.sumPlaces()[k], k * perBase + perBase - 1);
   }
 }
 

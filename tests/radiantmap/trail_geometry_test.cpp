@@ -115,8 +115,12 @@ TEST(MeteorCellsTest, WeightsAreThoseOfTheAssociationsStepsForEveryCell) {
     findMeteorCells(grid, meteor, c.velocity, settings, 0.0, 0.0, cells, scratch);
     std::vector<CellWeight> weights;
     const double sum = appendCellWeights(cells, c.turn, settings, weights);
-    std::vector<double> byCell(static_cast<std::size_t>(grid.cellCount()), 0.0);
-    for (const CellWeight& w : weights) byCell[static_cast<std::size_t>(w.cell)] = w.weight;
+    // The weights stand at the cells' places in a map of sums.
+    std::vector<double> byPlace(static_cast<std::size_t>(grid.cellCount()), 0.0);
+    for (const CellWeight& w : weights) byPlace[static_cast<std::size_t>(w.place)] = w.weight;
+    std::vector<double> byCell(byPlace.size());
+    for (std::int32_t cell = 0; cell < grid.cellCount(); ++cell)
+      byCell[static_cast<std::size_t>(cell)] = byPlace[static_cast<std::size_t>(grid.sumPlaces()[cell])];
     double expectedSum = 0.0;
 
     const showerid::TrailGeometry turnedOne = turnedTrail(meteor.trail, c.turn);
