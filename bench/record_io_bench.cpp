@@ -35,9 +35,18 @@ std::string makeMeteorFile() {
   return path;
 }
 
+// A scratch file removed when the program ends.  The meteor file stays until then: the record
+// layer remembers every file the run has read, and the result file, created where a removed
+// meteor file stood on the disk, would be taken for it and refused.
+struct ScratchFile {
+  std::string path;
+  ~ScratchFile() { std::remove(path.c_str()); }
+};
+
 void readMeteorLines(benchmark::State& state) {
   static const Layout meteorFields{"10X,F4.1,A2,2X,4F6.2,A1"};
-  const std::string path = makeMeteorFile();
+  static const ScratchFile meteors{makeMeteorFile()};
+  const std::string& path = meteors.path;
   record_io::openForReading(readUnit, path);
   double magnitude = 0, beginRa = 0, beginDec = 0, endRa = 0, endDec = 0;
   record_io::Text<2> speed{};
@@ -55,7 +64,6 @@ void readMeteorLines(benchmark::State& state) {
     benchmark::DoNotOptimize(endDec);
   }
   record_io::closeUnit(readUnit);
-  std::remove(path.c_str());
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(readMeteorLines);
