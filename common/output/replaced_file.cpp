@@ -14,8 +14,9 @@
 
 namespace meteor_output {
 
-ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(target)) {
-  const platform::OutputTarget where = platform::outputTarget(platform::utf8FromPath(target_));
+ReplacedFile::ReplacedFile(std::filesystem::path target)
+    : target_(platform::utf8FromPath(target)) {
+  const platform::OutputTarget where = platform::outputTarget(target_);
   stream_ = where.kind == platform::OutputKind::Stream;
   int descriptor = -1;
   if (stream_ && where.descriptor >= 0) {
@@ -23,12 +24,17 @@ ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(tar
   } else if (stream_) {
     descriptor = platform::openFile(where.path.c_str(), platform::FileAccess::WriteStream);
   } else {
-    replaced_ = where.path;
+    if (where.path != target_) replaced_ = where.path;
     // A signal between the file's creation and its registration would leave it behind: the
     // ending signals wait until the handler knows it.
     const EndingSignalsHeld held;
-    descriptor = platform::createUniqueFile(replaced_ + ".tmp-", temporary_);
-    if (descriptor >= 0) slot_ = registerTemporary(temporary_, descriptor);
+    const std::string prefix = replacedPath() + temporaryMark;
+    std::string temporary;
+    descriptor = platform::createUniqueFile(prefix, temporary);
+    if (descriptor >= 0) {
+      ending_ = temporary.substr(prefix.size());
+      slot_ = registerTemporary(temporary, descriptor);
+    }
   }
   if (descriptor < 0) {
     fail(errno);
@@ -48,6 +54,8 @@ ReplacedFile::ReplacedFile(std::filesystem::path target) : target_(std::move(tar
   std::setvbuf(file_, buffer_.get(), _IOFBF, bufferBytes);
 }
 
+std::filesystem::path ReplacedFile::target() const { return platform::pathFromUtf8(target_); }
+
 ReplacedFile::~ReplacedFile() {
   if (!committed_) discard();
 }
@@ -59,7 +67,7 @@ void ReplacedFile::write(std::string_view bytes) {
 
 bool ReplacedFile::complete() {
   if (failed()) return false;
-  if (file_ == nullptr) return stream_ || !temporary_.empty();
+  if (file_ == nullptr) return stream_ || !ending_.empty();
   std::FILE* file = file_;
   file_ = nullptr;
   temporaryClosed(slot_);
@@ -75,21 +83,21 @@ bool ReplacedFile::commit() {
     committed_ = complete();
     return committed_;
   }
-  if (!complete() || !platform::replaceFile(temporary_.c_str(), replaced_.c_str())) {
+  if (!complete() || !platform::replaceFile(temporaryPath().c_str(), replacedPath().c_str())) {
     if (!failed()) fail(errno);
     discard();
     return false;
   }
   forgetTemporary(slot_);
   slot_ = nullptr;
-  temporary_.clear();
+  ending_.clear();
   committed_ = true;
   return true;
 }
 
 void ReplacedFile::fail(int errorNumber) {
   if (failed()) return;
-  error_ = platform::utf8FromPath(target_) + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
+  error_ = target_ + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
 }
 
 void ReplacedFile::discard() {
@@ -99,9 +107,9 @@ void ReplacedFile::discard() {
     file_ = nullptr;
     buffer_.reset();
   }
-  if (!temporary_.empty()) {
-    platform::removeFile(temporary_.c_str());
-    temporary_.clear();
+  if (!ending_.empty()) {
+    platform::removeFile(temporaryPath().c_str());
+    ending_.clear();
   }
   forgetTemporary(slot_);
   slot_ = nullptr;

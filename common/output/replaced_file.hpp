@@ -46,17 +46,24 @@ class ReplacedFile {
   bool failed() const { return !error_.empty(); }
   // "<target>: <cause>", empty while nothing went wrong.
   const std::string& error() const { return error_; }
-  const std::filesystem::path& target() const { return target_; }
+  std::filesystem::path target() const;
   // True when the target is a stream, written as the bytes come.
   bool writesStream() const { return stream_; }
 
  private:
   void fail(int errorNumber);
   void discard();
+  const std::string& replacedPath() const { return replaced_.empty() ? target_ : replaced_; }
+  std::string temporaryPath() const { return replacedPath() + temporaryMark + ending_; }
 
-  std::filesystem::path target_;
-  std::string replaced_;   // the path that the rename replaces: the target, or a link's end
-  std::string temporary_;
+  static constexpr const char* temporaryMark = ".tmp-";
+  // A run may hold thousands of completed files until they are all committed (showerchart's
+  // charts), so a file keeps no more than it needs: its target's name, the path the rename
+  // replaces only where that is another (a link's end), and of the temporary file's name only
+  // its unique ending after "<replaced>.tmp-".
+  std::string target_;     // UTF-8
+  std::string replaced_;   // the path that the rename replaces when not the target: a link's end
+  std::string ending_;     // empty when there is no temporary file
   TemporarySlot* slot_ = nullptr;  // the temporary file, known to the signal handler
   bool stream_ = false;
   std::FILE* file_ = nullptr;
