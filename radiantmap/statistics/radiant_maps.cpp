@@ -109,6 +109,14 @@ std::vector<RadiantMap> plannedMaps(const MappedReport& report, MapChoice choice
   return maps;
 }
 
+VelocityResults noVelocityResults(std::size_t maps, std::size_t velocities, std::size_t meteors) {
+  VelocityResults results;
+  results.ofMap.assign(maps, std::vector<std::optional<VelocityResult>>(velocities));
+  results.mappedNights.assign(meteors, 0);
+  results.mappedAll.assign(meteors, 0);
+  return results;
+}
+
 // Without a drift the night maps and the map of all nights give each meteor the same cells, so
 // the sums of all nights are those of the nights added up, night by night; with a drift every
 // map has its own reference longitude, and the map of all nights is a pass of its own.
@@ -118,11 +126,8 @@ VelocityResults computeVelocities(const MappedReport& report, const SkyGrid& gri
                                   ProgressLine* progress) {
   MapScoring scoring(grid, settings);
   const std::size_t meteorCount = report.meteors.size();
-  VelocityResults results;
-  results.ofMap.assign(maps.size(), std::vector<std::optional<VelocityResult>>(
-                                        settings.velocities.size()));
-  results.mappedNights.assign(meteorCount, 0);
-  results.mappedAll.assign(meteorCount, 0);
+  VelocityResults results =
+      noVelocityResults(maps.size(), settings.velocities.size(), meteorCount);
   std::int32_t allMap = -1;
   std::vector<std::int32_t> mapOfNight(report.nights.size(), -1);
   for (std::size_t m = 0; m < maps.size(); ++m) {

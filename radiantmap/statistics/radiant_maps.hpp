@@ -57,6 +57,9 @@ struct VelocityResults {
   std::vector<char> mappedNights, mappedAll;                       // per meteor of the report
 };
 
+// Results of `maps` maps at `velocities` velocities over `meteors` meteors, none worked out.
+VelocityResults noVelocityResults(std::size_t maps, std::size_t velocities, std::size_t meteors);
+
 // Works out the velocities `velocityIndices` (into settings.velocities, rising) of every map
 // of `maps`, whose largestZ it sets.
 VelocityResults computeVelocities(const MappedReport& report, const SkyGrid& grid,

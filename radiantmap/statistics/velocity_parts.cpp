@@ -186,11 +186,8 @@ std::string velocityPartBytes(const VelocityResults& results, const std::vector<
 }
 
 VelocityResults noVelocities(std::vector<RadiantMap>& maps, const RunShape& shape) {
-  VelocityResults results;
-  results.ofMap.assign(maps.size(), std::vector<std::optional<VelocityResult>>(
-                                        static_cast<std::size_t>(shape.velocities)));
-  results.mappedNights.assign(static_cast<std::size_t>(shape.meteors), 0);
-  results.mappedAll.assign(static_cast<std::size_t>(shape.meteors), 0);
+  VelocityResults results = noVelocityResults(maps.size(), static_cast<std::size_t>(shape.velocities),
+                                              static_cast<std::size_t>(shape.meteors));
   for (RadiantMap& map : maps) map.largestZ.assign(static_cast<std::size_t>(shape.cells), 0.0f);
   return results;
 }
@@ -206,11 +203,8 @@ std::optional<std::string> addVelocityPart(std::string_view bytes, const RunShap
     return notOfThisRun;
 
   // All of it read and checked first, so that a fault changes nothing.
-  VelocityResults part;
-  part.mappedNights.assign(static_cast<std::size_t>(shape.meteors), 0);
-  part.mappedAll.assign(static_cast<std::size_t>(shape.meteors), 0);
-  part.ofMap.assign(maps.size(), std::vector<std::optional<VelocityResult>>(
-                                     static_cast<std::size_t>(shape.velocities)));
+  VelocityResults part = noVelocityResults(maps.size(), static_cast<std::size_t>(shape.velocities),
+                                           static_cast<std::size_t>(shape.meteors));
   for (auto& velocities : part.ofMap)
     for (std::size_t v = 0; v < velocities.size(); ++v) {
       std::uint8_t present = 0;
