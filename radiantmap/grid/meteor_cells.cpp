@@ -42,19 +42,73 @@ void MeteorCells::clear() {
   limited.clear();
 }
 
+namespace {
+
+// A declination moved by ddec, brought back within +-90 degrees; true when it passed a pole, so
+// that the radiant comes down on the other side of it (180 degrees on in right ascension).
+bool moveDeclination(double dec, double ddec, double& moved) {
+  moved = std::remainder(dec + ddec, 360.0);
+  if (moved > 90.0) {
+    moved = 180.0 - moved;
+    return true;
+  }
+  if (moved < -90.0) {
+    moved = -180.0 - moved;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 sphere::Vector3 movedRadiant(double ra, double dec, double dra, double ddec) {
   double movedRa = ra + dra;
-  double movedDec = dec + ddec;
-  // Past a pole the radiant comes down on the other side of it.
-  movedDec = std::remainder(movedDec, 360.0);
-  if (movedDec > 90.0) {
-    movedDec = 180.0 - movedDec;
-    movedRa += 180.0;
-  } else if (movedDec < -90.0) {
-    movedDec = -180.0 - movedDec;
-    movedRa += 180.0;
-  }
+  double movedDec = 0.0;
+  if (moveDeclination(dec, ddec, movedDec)) movedRa += 180.0;
   return sphere::unitVector(movedRa * f, movedDec * f);
+}
+
+// The components as sphere::unitVector makes them: (cos dec sin ra, cos dec cos ra, sin dec).
+void movedRadiants(const SkyGrid& grid, double dra, double ddec, MovedCoordinates& room,
+                   double* x, double* y, double* z) {
+  const std::span<const double> decs = grid.distinctDec();
+  room.decSines.resize(decs.size());
+  room.decCosines.resize(decs.size());
+  room.overPole.resize(decs.size());
+  bool anyOverPole = false;
+  for (std::size_t k = 0; k < decs.size(); ++k) {
+    double moved = 0.0;
+    const bool over = moveDeclination(decs[k], ddec, moved);
+    room.overPole[k] = over ? 1 : 0;
+    anyOverPole = anyOverPole || over;
+    room.decSines[k] = std::sin(moved * f);
+    room.decCosines[k] = std::cos(moved * f);
+  }
+  const std::span<const double> ras = grid.distinctRa();
+  room.raSines.resize(ras.size());
+  room.raCosines.resize(ras.size());
+  room.raSinesOver.resize(anyOverPole ? ras.size() : 0);
+  room.raCosinesOver.resize(anyOverPole ? ras.size() : 0);
+  for (std::size_t k = 0; k < ras.size(); ++k) {
+    const double moved = ras[k] + dra;
+    room.raSines[k] = std::sin(moved * f);
+    room.raCosines[k] = std::cos(moved * f);
+    if (!anyOverPole) continue;
+    room.raSinesOver[k] = std::sin((moved + 180.0) * f);
+    room.raCosinesOver[k] = std::cos((moved + 180.0) * f);
+  }
+  const std::int32_t* raPlaces = grid.raPlaces();
+  const std::int32_t* decPlaces = grid.decPlaces();
+  const auto cellCount = static_cast<std::size_t>(grid.cellCount());
+  for (std::size_t cell = 0; cell < cellCount; ++cell) {
+    const auto d = static_cast<std::size_t>(decPlaces[cell]);
+    const auto r = static_cast<std::size_t>(raPlaces[cell]);
+    const bool over = room.overPole[d] != 0;
+    const double cosLatitude = room.decCosines[d];
+    x[cell] = cosLatitude * (over ? room.raSinesOver[r] : room.raSines[r]);
+    y[cell] = cosLatitude * (over ? room.raCosinesOver[r] : room.raCosines[r]);
+    z[cell] = room.decSines[d];
+  }
 }
 
 // Given:
@@ -107,11 +161,8 @@ void findMeteorCells(const SkyGrid& grid, const MappedMeteor& meteor, double vel
   const double* z = grid.axis(2);
   if (shiftRa != 0.0 || shiftDec != 0.0) {
     for (auto& component : scratch.moved) component.resize(cellCount);
-    for (std::size_t cell = 0; cell < cellCount; ++cell) {
-      const auto c = static_cast<std::int32_t>(cell);
-      const sphere::Vector3 r = movedRadiant(grid.ra(c), grid.dec(c), shiftRa, shiftDec);
-      for (int k = 0; k < 3; ++k) scratch.moved[k][cell] = r[k];
-    }
+    movedRadiants(grid, shiftRa, shiftDec, scratch.movedCoordinates, scratch.moved[0].data(),
+                  scratch.moved[1].data(), scratch.moved[2].data());
     x = scratch.moved[0].data();
     y = scratch.moved[1].data();
     z = scratch.moved[2].data();

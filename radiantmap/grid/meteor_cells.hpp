@@ -35,6 +35,20 @@ struct RadiantDrift {
 // A cell's radiant P moved by (dra, ddec) degrees, over the pole when the declination passes it.
 sphere::Vector3 movedRadiant(double ra, double dec, double dra, double ddec);
 
+// Room for movedRadiants: the sines and cosines of the moved coordinates.
+struct MovedCoordinates {
+  std::vector<double> decSines, decCosines;  // of each distinct declination, moved
+  std::vector<std::uint8_t> overPole;        // 1 where the moved declination passed a pole
+  std::vector<double> raSines, raCosines;    // of each distinct right ascension, moved
+  std::vector<double> raSinesOver, raCosinesOver;  // and moved on by 180 degrees
+};
+
+// movedRadiant of every cell of `grid`, component by component into x, y and z (cellCount()
+// values each): the same bits, with the sines and cosines of each distinct right ascension and
+// declination taken once.
+void movedRadiants(const SkyGrid& grid, double dra, double ddec, MovedCoordinates& room,
+                   double* x, double* y, double* z);
+
 // The cells of one meteor at one velocity, by position angle: bin k (of positionAngleBins
 // equal bins from 0 to 360 degrees) holds the cells [binStarts[k], binStarts[k + 1]).
 inline constexpr int positionAngleBins = 1440;
@@ -60,6 +74,7 @@ struct MeteorCells {
 struct CellScratch {
   std::vector<std::int32_t> bins;    // of the reached cells, their bins
   std::array<std::vector<double>, 3> moved;  // the cells' radiants moved by the drift
+  MovedCoordinates movedCoordinates;
   std::vector<double> reachable;             // per cell of the grid: whether it is reached
   std::vector<std::int32_t> reached;         // the cells the attraction can bring within reach
   std::array<std::vector<double>, 3> reachedRadiants;  // and their radiants

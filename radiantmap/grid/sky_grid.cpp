@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "common/platform/parallel_for.hpp"
 
@@ -17,6 +18,20 @@ namespace {
 // vectors are (cos dec sin ra, cos dec cos ra, sin dec).
 sphere::Vector3 fromHealpix(const vec3& v) { return {v.y, v.x, v.z}; }
 vec3 toHealpix(const sphere::Vector3& v) { return vec3(v[1], v[0], v[2]); }
+
+// Each value of `values` once, in the order of first appearance, equal when their bits are, and
+// the place of every value among them.
+void distinctValues(const std::vector<double>& values, std::vector<double>& distinct,
+                    std::vector<std::int32_t>& places) {
+  std::unordered_map<std::uint64_t, std::int32_t> placeOf;
+  places.reserve(values.size());
+  for (const double value : values) {
+    const auto [at, added] = placeOf.try_emplace(__builtin_bit_cast(std::uint64_t, value),
+                                                 static_cast<std::int32_t>(distinct.size()));
+    if (added) distinct.push_back(value);
+    places.push_back(at->second);
+  }
+}
 
 }  // namespace
 
@@ -40,6 +55,8 @@ SkyGrid::SkyGrid(std::int32_t nside) : nside_(nside), base_(std::make_unique<Bas
     for (int k = 0; k < 3; ++k) axes_[k].push_back(centres_[cell][k]);
     sumPlaces_.push_back(base_->healpix.ring2nest(cell));
   }
+  distinctValues(ra_, distinctRa_, raPlaces_);
+  distinctValues(dec_, distinctDec_, decPlaces_);
 }
 
 SkyGrid::~SkyGrid() = default;

@@ -31,6 +31,15 @@ class SkyGrid {
   double ra(std::int32_t cell) const { return ra_[cell]; }    // degrees, 0 to 360
   double dec(std::int32_t cell) const { return dec_[cell]; }  // degrees
 
+  // Each right ascension and each declination of the cells once (a ring's cells share one
+  // declination, and rings of the same length their right ascensions), and for every cell the
+  // place of its own among them: a drift moves equal coordinates alike, so that the sines and
+  // cosines of the moved ones are taken once each.
+  std::span<const double> distinctRa() const { return distinctRa_; }
+  std::span<const double> distinctDec() const { return distinctDec_; }
+  const std::int32_t* raPlaces() const { return raPlaces_.data(); }
+  const std::int32_t* decPlaces() const { return decPlaces_.data(); }
+
   // The cell that holds `direction`.
   std::int32_t cellOf(const sphere::Vector3& direction) const;
 
@@ -55,6 +64,8 @@ class SkyGrid {
   std::array<std::vector<double>, 3> axes_;
   std::vector<double> ra_, dec_;
   std::vector<std::int32_t> sumPlaces_;
+  std::vector<double> distinctRa_, distinctDec_;
+  std::vector<std::int32_t> raPlaces_, decPlaces_;
 };
 
 // For every cell, the cells whose centres lie within a radius of its centre: cells

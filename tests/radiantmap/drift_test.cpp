@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "radiantmap/grid/meteor_cells.hpp"
 #include "tests/radiantmap/map_fixture.hpp"
@@ -30,6 +31,31 @@ TEST(MovedRadiantTest, MovesAndComesDownBeyondAPole) {
     const sphere::Vector3 moved = movedRadiant(c.ra, c.dec, c.dra, c.ddec);
     const sphere::Vector3 expected = sphere::unitVector(c.movedRa * f, c.movedDec * f);
     EXPECT_LT(sphere::angleBetween(moved, expected), 1e-9) << c.ra << " " << c.dec;
+  }
+}
+
+// Every cell of a grid moved at once, as a night's meteors move them: the same bits as moving
+// each cell by itself, over a pole too (the drift's shift here is far beyond any night's, so
+// that whole rings pass the poles, in right ascension past 360 and below 0 too).
+TEST(MovedRadiantTest, EveryCellOfAGridMovesAsEachByItself) {
+  const double shifts[][2] = {{0.37, -0.11}, {-12.5, 7.25}, {200.0, 33.0}, {-0.001, -95.0},
+                              {725.0, 181.0}};
+  for (const std::int32_t nside : {4, 32}) {
+    const SkyGrid grid(nside);
+    const auto cells = static_cast<std::size_t>(grid.cellCount());
+    EXPECT_LT(grid.distinctDec().size(), cells / 10) << nside;  // a ring's cells share theirs
+    MovedCoordinates room;
+    std::vector<double> x(cells), y(cells), z(cells);
+    for (const auto& shift : shifts) {
+      movedRadiants(grid, shift[0], shift[1], room, x.data(), y.data(), z.data());
+      std::size_t differing = 0;
+      for (std::size_t cell = 0; cell < cells; ++cell) {
+        const auto c = static_cast<std::int32_t>(cell);
+        const sphere::Vector3 one = movedRadiant(grid.ra(c), grid.dec(c), shift[0], shift[1]);
+        if (one[0] != x[cell] || one[1] != y[cell] || one[2] != z[cell]) ++differing;
+      }
+      EXPECT_EQ(differing, 0u) << "nside " << nside << ", shift " << shift[0] << "," << shift[1];
+    }
   }
 }
 
