@@ -470,6 +470,7 @@ if [ -x "$radiantmap" ] && [ -x "$radiantmap_report" ]; then
   rm_5k=$(time_radiantmap radiantmap_5k "$inputs/radiantmap_5x1000.txt")
   rm_all=$(time_radiantmap radiantmap_all_cores "$inputs/radiantmap_2x500.txt")
   rm_one=$(time_radiantmap radiantmap_one_core "$inputs/radiantmap_2x500.txt" --threads 1)
+  rm_drift=$(time_radiantmap radiantmap_drift "$inputs/radiantmap_2x500.txt" --drift 1.0,0.3)
   if [[ "$rm_10k" == failed* ]] || [[ "$rm_5k" == failed* ]] || [[ "$rm_all" == failed* ]] || [[ "$rm_one" == failed* ]]; then
     not_measured "radiantmap, 10,000 meteors over 10 nights" "<= 15 s" "radiantmap did not run through"
   else
@@ -486,6 +487,13 @@ if [ -x "$radiantmap" ] && [ -x "$radiantmap_report" ]; then
     row "radiantmap, processor time per meteor and map, one thread (1,000 meteors, 2 nights)" \
         "$(calc "sprintf(\"%.1f us (%.1f s)\", $cpu_one * 1e6 / (1000 * 100), $cpu_one)")" \
         "" "<= 50 us" "$(holds "$cpu_one * 1e6 / (1000 * 100) <= 50")"
+    # With a drift the map of all nights places every cell anew for each meteor (its shift to
+    # that map's solar longitude is not the one to its night's): two passes of the meteors.
+    if [[ "$rm_drift" != failed* ]]; then
+      cpu_drift=$(calc "$(value_of user_s "$rm_drift") + $(value_of sys_s "$rm_drift")")
+      row "radiantmap with a drift, processor time per meteor and map (1,000 meteors x 2 passes, $(nproc) threads)" \
+          "$(calc "sprintf(\"%.1f us (%.1f s)\", $cpu_drift * 1e6 / (2 * 1000 * 100), $cpu_drift)")" "" "" ""
+    fi
     ratio=$(calc "$t_one / $t_all")
     row "radiantmap speed-up, 1 to $(nproc) threads (1,000 meteors, 2 nights)" \
         "$(calc "sprintf(\"%.1f s / %.1f s\", $t_one, $t_all)")" \
