@@ -24,6 +24,7 @@ constexpr unsigned mostThreads = 16;
 ChartPainters::ChartPainters(std::filesystem::path folder, unsigned threads)
     : folder_(std::move(folder)), threads_(std::clamp(threads, 1u, mostThreads)) {
   for (std::vector<Slot>& batch : batches_) batch.resize(threads_ == 1 ? 1 : threads_ * slotsPerThread);
+  svgs_.resize(threads_);
 }
 
 ChartPainters::~ChartPainters() {
@@ -80,8 +81,8 @@ void ChartPainters::handOverBatch() {
 
 void ChartPainters::drawSlots(std::vector<Slot>& batch, std::size_t count) {
   platform::parallelFor(static_cast<std::int64_t>(count), threads_,
-                        [this, &batch](std::int64_t item, unsigned) {
-                          draw(batch[static_cast<std::size_t>(item)]);
+                        [this, &batch](std::int64_t item, unsigned worker) {
+                          draw(batch[static_cast<std::size_t>(item)], svgs_[worker]);
                         });
 }
 
@@ -107,12 +108,12 @@ void ChartPainters::throwIfFaulty() const {
   if (!fault_.empty()) throw OutputFault(fault_);
 }
 
-void ChartPainters::draw(Slot& slot) {
-  slot.svg.clear();
+void ChartPainters::draw(Slot& slot, std::string& svg) {
+  svg.clear();
   slot.fault.clear();
-  writeNightChart(slot.night, slot.svg);
+  writeNightChart(slot.night, svg);
   slot.chart = std::make_unique<meteor_output::ReplacedFile>(folder_ / slot.fileName);
-  slot.chart->write(slot.svg);
+  slot.chart->write(svg);
   if (!slot.chart->complete()) slot.fault = meteor_cli::cannotWrite(slot.chart->error());
 }
 

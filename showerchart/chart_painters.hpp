@@ -50,7 +50,6 @@ class ChartPainters {
   struct Slot {
     Night night;
     std::string fileName;
-    std::string svg;
     std::string fault;
     std::unique_ptr<meteor_output::ReplacedFile> chart;
   };
@@ -58,13 +57,18 @@ class ChartPainters {
   void handOverBatch();
   void drawSlots(std::vector<Slot>& batch, std::size_t count);
   void collect();  // waits for the batch being drawn and takes its charts and faults
-  void draw(Slot& slot);
+  void draw(Slot& slot, std::string& svg);
   void throwIfFaulty() const;  // the first fault stays: nothing is drawn after it
 
   std::filesystem::path folder_;
   unsigned threads_;
   // Two batches: the walk fills one while the other is drawn.
   std::array<std::vector<Slot>, 2> batches_;
+  // One chart's text for each drawing thread, kept from chart to chart: a batch is drawn
+  // only once the one before it is, so the threads of one batch alone use them.  (Per thread,
+  // not per slot, so that the texts held are as many as the threads, not four times as many,
+  // and each as long as the longest chart its thread drew.)
+  std::vector<std::string> svgs_;
   std::size_t current_ = 0;
   std::size_t filled_ = 0;
   std::vector<Slot>* drawn_ = nullptr;  // the batch handed over and not yet collected
