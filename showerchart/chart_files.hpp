@@ -26,7 +26,7 @@ class ChartFiles final : public NightListener {
   void finish(const ChartTotals& totals);
 
   // The charts, complete and waiting for their commit (see ChartPainters::takeCharts).
-  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> takeCharts() {
+  meteor_output::CompletedFiles takeCharts() {
     return painters_.takeCharts();
   }
 

@@ -93,16 +93,15 @@ void ChartPainters::collect() {
     for (std::size_t i = 0; i < drawnCount_; ++i) {
       Slot& slot = (*drawn_)[i];
       if (fault_.empty()) fault_ = slot.fault;
-      if (slot.chart != nullptr) charts_.push_back(std::move(slot.chart));
+      // A chart that failed is dropped (its temporary file with it); the fault stops the run.
+      if (!charts_.add(slot.chart)) slot.chart.reset();
     }
     drawn_ = nullptr;
   }
   throwIfFaulty();
 }
 
-std::vector<std::unique_ptr<meteor_output::ReplacedFile>> ChartPainters::takeCharts() {
-  return std::move(charts_);
-}
+meteor_output::CompletedFiles ChartPainters::takeCharts() { return std::move(charts_); }
 
 void ChartPainters::throwIfFaulty() const {
   if (!fault_.empty()) throw OutputFault(fault_);

@@ -41,7 +41,7 @@ class ChartPainters {
 
   // The charts drawn so far, each complete under its temporary name and closed, in the order of
   // the nights: the caller commits them with the other files of the run.
-  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> takeCharts();
+  meteor_output::CompletedFiles takeCharts();
 
   // Threads for this machine: all its cores; one without threads.
   static unsigned defaultThreads();
@@ -76,7 +76,7 @@ class ChartPainters {
   std::thread drawer_;
   std::exception_ptr drawerFault_;
   std::string fault_;
-  std::vector<std::unique_ptr<meteor_output::ReplacedFile>> charts_;
+  meteor_output::CompletedFiles charts_;
 };
 
 }  // namespace showerchart

@@ -102,15 +102,19 @@ int run(const Options& options) {
     charts.finish(walk.totals());
     // Every file is completed before any replaces an older one: the charts, the table, the page
     // and the list of the files made.
-    std::vector<std::unique_ptr<meteor_output::ReplacedFile>> files = charts.takeCharts();
-    std::vector<std::string> madeFiles{"associations.csv"};
-    for (const auto& chart : files) madeFiles.push_back(platform::utf8FromPath(chart->target().filename()));
+    meteor_output::CompletedFiles drawn = charts.takeCharts();
+    std::vector<std::string> madeFiles;
+    madeFiles.reserve(drawn.size() + 2);
+    madeFiles.emplace_back("associations.csv");
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+      madeFiles.push_back(platform::utf8FromPath(drawn.target(i).filename()));
     madeFiles.emplace_back("index.html");
+    std::vector<std::unique_ptr<meteor_output::ReplacedFile>> files;
     files.push_back(std::move(csv));
     files.push_back(std::move(page));
     files.push_back(std::make_unique<meteor_output::ReplacedFile>(outDir / madeFilesList));
     files.back()->write(meteor_output::madeFilesText(programName, madeFiles));
-    if (const std::string fault = meteor_output::replaceAll(files, inputFiles(options));
+    if (const std::string fault = meteor_output::replaceAll(drawn, files, inputFiles(options));
         !fault.empty())
       return fileFault(meteor_cli::cannotWrite(fault));
     const std::size_t removed = meteor_output::removeStaleFiles(outDir, earlierFiles, madeFiles);

@@ -115,6 +115,93 @@ void ReplacedFile::discard() {
   slot_ = nullptr;
 }
 
+CompletedFiles::~CompletedFiles() { discardAll(); }
+
+CompletedFiles::CompletedFiles(CompletedFiles&& other) noexcept
+    : files_(std::move(other.files_)), names_(std::move(other.names_)) {
+  other.files_.clear();
+  other.names_.clear();
+}
+
+CompletedFiles& CompletedFiles::operator=(CompletedFiles&& other) noexcept {
+  if (this == &other) return *this;
+  discardAll();
+  files_ = std::move(other.files_);
+  names_ = std::move(other.names_);
+  other.files_.clear();
+  other.names_.clear();
+  return *this;
+}
+
+bool CompletedFiles::add(std::unique_ptr<ReplacedFile>& file) {
+  if (file == nullptr || !file->complete()) return false;
+  File entry;
+  entry.names = names_.size();
+  entry.slot = file->slot_;
+  entry.stream = file->stream_;
+  for (const std::string* name : {&file->target_, &file->replaced_, &file->ending_}) {
+    names_ += *name;
+    names_ += '\0';
+  }
+  files_.push_back(entry);
+  // The temporary file is this list's now: the file object goes without removing it.
+  file->slot_ = nullptr;
+  file->ending_.clear();
+  file->committed_ = true;
+  file.reset();
+  return true;
+}
+
+std::filesystem::path CompletedFiles::target(std::size_t i) const {
+  return platform::pathFromUtf8(targetOf(files_[i]));
+}
+
+std::string CompletedFiles::replacedOf(const File& file) const {
+  const char* target = targetOf(file);
+  const char* replaced = target + std::strlen(target) + 1;
+  return *replaced != '\0' ? replaced : target;
+}
+
+std::string CompletedFiles::temporaryOf(const File& file) const {
+  const char* target = targetOf(file);
+  const char* replaced = target + std::strlen(target) + 1;
+  const char* ending = replaced + std::strlen(replaced) + 1;
+  return replacedOf(file) + ReplacedFile::temporaryMark + ending;
+}
+
+std::string CompletedFiles::commit(std::size_t i) {
+  File& file = files_[i];
+  if (file.committed || file.stream) {
+    file.committed = true;
+    return {};
+  }
+  const std::string temporary = temporaryOf(file);
+  if (!platform::replaceFile(temporary.c_str(), replacedOf(file).c_str())) {
+    const int cause = errno != 0 ? errno : EIO;
+    platform::removeFile(temporary.c_str());
+    forgetTemporary(file.slot);
+    file.slot = nullptr;
+    file.committed = true;  // nothing left of it to remove
+    return std::string(targetOf(file)) + ": " + std::strerror(cause);
+  }
+  forgetTemporary(file.slot);
+  file.slot = nullptr;
+  file.committed = true;
+  return {};
+}
+
+void CompletedFiles::discardAll() {
+  for (File& file : files_) {
+    if (file.committed) continue;
+    if (!file.stream) platform::removeFile(temporaryOf(file).c_str());
+    forgetTemporary(file.slot);
+    file.slot = nullptr;
+    file.committed = true;
+  }
+  files_.clear();
+  names_.clear();
+}
+
 void InputFiles::add(const std::string& utf8Name) {
   const std::optional<platform::FileIdentity> identity = platform::fileIdentity(utf8Name);
   if (!identity) return;
@@ -134,6 +221,19 @@ const std::string* InputFiles::replacedBy(const std::filesystem::path& target) c
 
 std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files,
                        const InputFiles& inputs) {
+  CompletedFiles none;
+  return replaceAll(none, files, inputs);
+}
+
+std::string replaceAll(CompletedFiles& completed,
+                       const std::vector<std::unique_ptr<ReplacedFile>>& files,
+                       const InputFiles& inputs) {
+  for (std::size_t i = 0; i < completed.size(); ++i) {
+    if (completed.files_[i].stream) continue;
+    if (const std::string* input = inputs.replacedBy(completed.target(i)))
+      return std::string(completed.targetOf(completed.files_[i])) + ": that is the input file " +
+             *input;
+  }
   for (const auto& file : files) {
     if (file->writesStream()) continue;  // /dev/stdout may well be the terminal read from
     if (const std::string* input = inputs.replacedBy(file->target()))
@@ -144,8 +244,12 @@ std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files,
   // The renames run with the ending signals held, so that a stopped run has replaced all of
   // its files or none.
   EndingSignalsHeld held;
+  if (held.ending() && completed.size() > 0)
+    return std::string(completed.targetOf(completed.files_.front())) + ": the run was stopped";
   if (held.ending() && !files.empty())
     return platform::utf8FromPath(files.front()->target()) + ": the run was stopped";
+  for (std::size_t i = 0; i < completed.size(); ++i)
+    if (std::string fault = completed.commit(i); !fault.empty()) return fault;
   for (const auto& file : files)
     if (!file->commit()) return file->error();
   return {};

@@ -21,6 +21,8 @@
 namespace meteor_output {
 
 struct TemporarySlot;
+class CompletedFiles;
+class InputFiles;
 
 class ReplacedFile {
  public:
@@ -51,6 +53,7 @@ class ReplacedFile {
   bool writesStream() const { return stream_; }
 
  private:
+  friend class CompletedFiles;
   void fail(int errorNumber);
   void discard();
   const std::string& replacedPath() const { return replaced_.empty() ? target_ : replaced_; }
@@ -76,6 +79,48 @@ class ReplacedFile {
   bool committed_ = false;
 };
 
+// Files completed under their temporary names and waiting to be committed with the other files
+// of a run, kept in a few bytes each (showerchart holds one for every night of a report until
+// its run commits): the names of the target, of the path the rename replaces and of the
+// temporary file's ending, and the temporary file's entry for the signal handler.
+class CompletedFiles {
+ public:
+  CompletedFiles() = default;
+  ~CompletedFiles();  // removes the temporary files of those not committed
+  CompletedFiles(CompletedFiles&& other) noexcept;
+  CompletedFiles& operator=(CompletedFiles&& other) noexcept;
+  CompletedFiles(const CompletedFiles&) = delete;
+  CompletedFiles& operator=(const CompletedFiles&) = delete;
+
+  // Takes `file` once complete() has completed it without fault: true.  False for a file that
+  // failed, which is left as it is.
+  bool add(std::unique_ptr<ReplacedFile>& file);
+
+  std::size_t size() const { return files_.size(); }
+  std::filesystem::path target(std::size_t i) const;
+
+ private:
+  friend std::string replaceAll(CompletedFiles& completed,
+                                const std::vector<std::unique_ptr<ReplacedFile>>& files,
+                                const InputFiles& inputs);
+  struct File {
+    std::size_t names = 0;  // in names_: the target, the replaced path and the ending, each ended by a 0
+    TemporarySlot* slot = nullptr;
+    bool stream = false;  // written as it came: nothing to rename
+    bool committed = false;
+  };
+  const char* targetOf(const File& file) const { return names_.data() + file.names; }
+  std::string replacedOf(const File& file) const;
+  std::string temporaryOf(const File& file) const;
+  // Renames the i-th file onto its target: empty, else "<target>: <cause>" (its temporary file
+  // is then removed).
+  std::string commit(std::size_t i);
+  void discardAll();
+
+  std::vector<File> files_;
+  std::string names_;
+};
+
 // The files a run reads, known by their identity (see common/platform/file_identity.hpp): an
 // output that names one of them, under any spelling or through a link, must not replace it.
 class InputFiles {
@@ -95,6 +140,10 @@ class InputFiles {
 // the input file <name>").  The error() of the first file that failed, or empty.
 std::string replaceAll(const std::vector<std::unique_ptr<ReplacedFile>>& files,
                        const InputFiles& inputs = {});
+// The same for the completed files first, then `files`.
+std::string replaceAll(CompletedFiles& completed,
+                       const std::vector<std::unique_ptr<ReplacedFile>>& files,
+                       const InputFiles& inputs);
 
 // A whole file's bytes, made before any is written.
 struct OutputFile {

@@ -232,8 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       walk.finish();
       files.finish(walk.totals());
       // The charts wait, complete, for their commit, as the program commits them with the rest.
-      std::vector<std::unique_ptr<meteor_output::ReplacedFile>> charts = files.takeCharts();
-      if (!meteor_output::replaceAll(charts).empty())
+      meteor_output::CompletedFiles charts = files.takeCharts();
+      if (!meteor_output::replaceAll(charts, {}, {}).empty())
         fuzz::harnessFault("a chart could not be completed");
       totals = walk.totals();
       charted = nights.charted;

@@ -240,5 +240,94 @@ TEST_F(ReplacedFileTest, NoOutputReplacesAnInputUnderAnySpelling) {
   EXPECT_EQ(read(folder_ / "other.csv"), "x");
 }
 
+// Completed files kept compactly until the run commits them with its other files.
+TEST_F(ReplacedFileTest, CompletedFilesWaitUnderTheirTemporaryNamesAndCommitFirst) {
+  write(folder_ / "night-001.svg", "old chart");
+  write(folder_ / "end.svg", "old end");
+  fs::create_symlink(folder_ / "end.svg", folder_ / "night-002.svg");
+  CompletedFiles completed;
+  for (const char* name : {"night-001.svg", "night-002.svg", "night-003.svg"}) {
+    auto file = std::make_unique<ReplacedFile>(folder_ / name);
+    file->write(std::string("<svg>") + name);
+    ASSERT_TRUE(completed.add(file)) << name;
+    EXPECT_EQ(file, nullptr);  // taken
+  }
+  ASSERT_EQ(completed.size(), 3u);
+  EXPECT_EQ(completed.target(1), folder_ / "night-002.svg");
+  // Three temporary files beside the old ones, nothing replaced yet.
+  EXPECT_EQ(names().size(), 6u);
+  EXPECT_EQ(read(folder_ / "night-001.svg"), "old chart");
+  std::vector<std::unique_ptr<ReplacedFile>> others;
+  others.push_back(std::make_unique<ReplacedFile>(folder_ / "index.html"));
+  others.back()->write("page");
+  EXPECT_EQ(replaceAll(completed, others, {}), "");
+  EXPECT_EQ(read(folder_ / "night-001.svg"), "<svg>night-001.svg");
+  EXPECT_EQ(read(folder_ / "end.svg"), "<svg>night-002.svg");  // the link followed, kept
+  EXPECT_TRUE(fs::is_symlink(folder_ / "night-002.svg"));
+  EXPECT_EQ(read(folder_ / "night-003.svg"), "<svg>night-003.svg");
+  EXPECT_EQ(read(folder_ / "index.html"), "page");
+  EXPECT_EQ(names(), (std::set<std::string>{"end.svg", "index.html", "night-001.svg",
+                                            "night-002.svg", "night-003.svg"}));
+}
+
+TEST_F(ReplacedFileTest, CompletedFilesNotCommittedLeaveTheOldTargetsAndNoTemporary) {
+  write(folder_ / "night-001.svg", "old chart");
+  {
+    CompletedFiles completed;
+    for (const char* name : {"night-001.svg", "night-002.svg"}) {
+      auto file = std::make_unique<ReplacedFile>(folder_ / name);
+      file->write("<svg/>");
+      ASSERT_TRUE(completed.add(file));
+    }
+    CompletedFiles moved = std::move(completed);  // the files go with the move
+    EXPECT_EQ(moved.size(), 2u);
+    EXPECT_EQ(names().size(), 3u);
+  }
+  EXPECT_EQ(read(folder_ / "night-001.svg"), "old chart");
+  EXPECT_EQ(names(), std::set<std::string>{"night-001.svg"});
+}
+
+TEST_F(ReplacedFileTest, CompletedFilesTakeNoFailedFileAndReplaceNoInput) {
+  CompletedFiles completed;
+  auto failed = std::make_unique<ReplacedFile>(folder_ / "missing" / "night-001.svg");
+  EXPECT_FALSE(completed.add(failed));
+  ASSERT_NE(failed, nullptr);
+  EXPECT_TRUE(failed->failed());
+  EXPECT_EQ(completed.size(), 0u);
+
+  write(folder_ / "report.txt", "the report");
+  auto chart = std::make_unique<ReplacedFile>(folder_ / "night-001.svg");
+  auto onInput = std::make_unique<ReplacedFile>(folder_ / "report.txt");
+  ASSERT_TRUE(completed.add(chart));
+  ASSERT_TRUE(completed.add(onInput));
+  InputFiles inputs;
+  inputs.add((folder_ / "report.txt").string());
+  EXPECT_EQ(replaceAll(completed, {}, inputs),
+            (folder_ / "report.txt").string() + ": that is the input file " +
+                (folder_ / "report.txt").string());
+  EXPECT_EQ(read(folder_ / "report.txt"), "the report");
+  EXPECT_FALSE(fs::exists(folder_ / "night-001.svg"));
+}
+
+TEST_F(ReplacedFileTest, CompletedFileWhoseRenameFailsIsTold) {
+  const fs::path blocked = folder_ / "night-002.svg";
+  fs::create_directories(blocked / "inside");
+  {
+    CompletedFiles completed;
+    for (const fs::path& target : {folder_ / "night-001.svg", blocked, folder_ / "night-003.svg"}) {
+      auto file = std::make_unique<ReplacedFile>(target);
+      file->write("<svg/>");
+      ASSERT_TRUE(completed.add(file));
+    }
+    const std::string fault = replaceAll(completed, {}, {});
+    EXPECT_EQ(fault.rfind(blocked.string() + ": ", 0), 0u) << fault;
+    EXPECT_GT(fault.size(), blocked.string().size() + 2);
+  }
+  // The one before it stays replaced; the one after it was not, and no temporary is left.
+  EXPECT_EQ(read(folder_ / "night-001.svg"), "<svg/>");
+  EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+  EXPECT_EQ(names(), (std::set<std::string>{"night-001.svg", "night-002.svg"}));
+}
+
 }  // namespace
 }  // namespace meteor_output

@@ -59,14 +59,14 @@ void paintAll(const fs::path& folder, unsigned workers, const std::vector<Night>
     painters.paint(night, "night-" + std::to_string(night.ordinal) + ".svg");
   painters.finish();
   // The charts stand complete under their temporary names until the run commits them.
-  const auto charts = painters.takeCharts();
+  meteor_output::CompletedFiles charts = painters.takeCharts();
   ASSERT_EQ(charts.size(), nights.size());
   for (std::size_t i = 0; i < charts.size(); ++i) {
-    EXPECT_EQ(charts[i]->target().filename(),
+    EXPECT_EQ(charts.target(i).filename(),
               "night-" + std::to_string(nights[i].ordinal) + ".svg");
-    EXPECT_FALSE(fs::exists(charts[i]->target()));
+    EXPECT_FALSE(fs::exists(charts.target(i)));
   }
-  EXPECT_EQ(meteor_output::replaceAll(charts), "");
+  EXPECT_EQ(meteor_output::replaceAll(charts, {}, {}), "");
 }
 
 TEST(ChartPainters, TheCallingThreadDrawsTheSameBytesAsWorkers) {
