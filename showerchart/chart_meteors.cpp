@@ -164,11 +164,13 @@ void appendMeteor(std::string& out, const skychart::SkyChartFrame& frame, const 
 
 }  // namespace
 
-void appendMeteors(std::string& out, const skychart::SkyChartFrame& frame, const Night& night) {
+void appendMeteors(std::string& out, const skychart::SkyChartFrame& frame, const Night& night,
+                   const std::function<void(std::string&)>& meteorDone) {
   Scratch scratch;
   for (const ChartMeteor& meteor : night.meteors) {
     if (meteor.outcome == ChartOutcome::BelowHorizon) continue;
     appendMeteor(out, frame, night, meteor, scratch);
+    meteorDone(out);
   }
 }
 

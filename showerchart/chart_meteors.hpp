@@ -8,6 +8,7 @@
 // an active radiant.  Meteors below the horizon are not drawn.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "showerchart/night.hpp"
@@ -18,6 +19,9 @@ namespace showerchart {
 // Radius of the ring of a stationary meteor, pixels.
 inline constexpr double stationaryRingRadius = 3.5;
 
-void appendMeteors(std::string& out, const skychart::SkyChartFrame& frame, const Night& night);
+// Appends the meteors' groups to `out`, calling `meteorDone(out)` after each (where the chart
+// may hand out what it has so far).
+void appendMeteors(std::string& out, const skychart::SkyChartFrame& frame, const Night& night,
+                   const std::function<void(std::string&)>& meteorDone);
 
 }  // namespace showerchart

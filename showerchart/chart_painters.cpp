@@ -108,11 +108,11 @@ void ChartPainters::throwIfFaulty() const {
 }
 
 void ChartPainters::draw(Slot& slot, std::string& svg) {
-  svg.clear();
   slot.fault.clear();
-  writeNightChart(slot.night, svg);
   slot.chart = std::make_unique<meteor_output::ReplacedFile>(folder_ / slot.fileName);
-  slot.chart->write(svg);
+  // The chart goes to its file in parts as it is drawn: its text is never held whole.
+  meteor_output::ReplacedFile& chart = *slot.chart;
+  writeNightChart(slot.night, svg, [&chart](const std::string& part) { chart.write(part); });
   if (!slot.chart->complete()) slot.fault = meteor_cli::cannotWrite(slot.chart->error());
 }
 

@@ -4,8 +4,8 @@
 // Memory holds two batches of nights, never the report.  Where the platform has no threads, or
 // none can be started, the calling thread draws every chart itself, with the same code and so
 // the same bytes.  Each chart is
-// written whole and closed at once (the open files do not grow with the nights) but replaces an
-// earlier one only when the run commits all its files together.
+// written as it is drawn and closed at once (the open files do not grow with the nights) but
+// replaces an earlier one only when the run commits all its files together.
 #pragma once
 
 #include <array>
@@ -64,10 +64,9 @@ class ChartPainters {
   unsigned threads_;
   // Two batches: the walk fills one while the other is drawn.
   std::array<std::vector<Slot>, 2> batches_;
-  // One chart's text for each drawing thread, kept from chart to chart: a batch is drawn
-  // only once the one before it is, so the threads of one batch alone use them.  (Per thread,
-  // not per slot, so that the texts held are as many as the threads, not four times as many,
-  // and each as long as the longest chart its thread drew.)
+  // For each drawing thread the part of a chart's text not yet written, kept from chart to
+  // chart: a batch is drawn only once the one before it is, so the threads of one batch alone
+  // use them.
   std::vector<std::string> svgs_;
   std::size_t current_ = 0;
   std::size_t filled_ = 0;

@@ -71,7 +71,12 @@ void appendZenithMark(std::string& out, skychart::PixelPoint centre) {
 
 }  // namespace
 
-void writeNightChart(const Night& night, std::string& out) {
+namespace {
+
+using Spill = std::function<void(std::string&)>;
+
+// The chart into `out`, with `spill(out)` wherever the text so far may be handed out.
+void appendNightChart(const Night& night, std::string& out, const Spill& spill) {
   std::string legend;
   const NightChartLayout layout = nightChartLayout(night, legend);
   const skychart::SkyChartFrame& sky = layout.sky;
@@ -89,7 +94,8 @@ void writeNightChart(const Night& night, std::string& out) {
   // Without a valid station position the horizon of the night is not known.
   const bool withHorizon = night.position.has_value();
   skychart::appendSkyBackground(out, sky, withHorizon);
-  appendMeteors(out, sky, night);
+  spill(out);
+  appendMeteors(out, sky, night, spill);
   appendRadiants(out, sky, night);
   out += "</g>\n";
   appendZenithMark(out, sky.centre);
@@ -98,6 +104,26 @@ void writeNightChart(const Night& night, std::string& out) {
   out += "<g class=\"legend\">\n";
   out += legend;
   out += "</g>\n</svg>\n";
+}
+
+constexpr std::size_t partBytes = std::size_t{1} << 15;
+
+}  // namespace
+
+void writeNightChart(const Night& night, std::string& out) {
+  appendNightChart(night, out, [](std::string&) {});
+}
+
+void writeNightChart(const Night& night, std::string& buffer,
+                     const std::function<void(const std::string&)>& part) {
+  buffer.clear();
+  appendNightChart(night, buffer, [&part](std::string& text) {
+    if (text.size() < partBytes) return;
+    part(text);
+    text.clear();
+  });
+  part(buffer);
+  buffer.clear();
 }
 
 }  // namespace showerchart
