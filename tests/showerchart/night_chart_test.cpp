@@ -55,6 +55,25 @@ std::vector<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
+TEST(NightChart, InPartsIsTheWholeChartInPiecesOfAFewTensOfKilobytes) {
+  // Many meteors, so that the chart takes several parts.
+  Night night = sampleNight();
+  for (int i = 0; i < 400; ++i)
+    addMeteor(night, 20.0 + 0.3 * i, 40.0, 25.0 + 0.3 * i, 35.0, ChartOutcome::Sporadic);
+  const std::string whole = chartOf(night);
+  std::string buffer = "left over from an earlier chart";
+  std::vector<std::string> parts;
+  writeNightChart(night, buffer, [&parts](const std::string& part) { parts.push_back(part); });
+  EXPECT_TRUE(buffer.empty());
+  ASSERT_GT(parts.size(), 2u);
+  std::string joined;
+  for (const std::string& part : parts) {
+    EXPECT_LT(part.size(), std::size_t{64} << 10);
+    joined += part;
+  }
+  EXPECT_EQ(joined, whole);
+}
+
 TEST(NightChart, IsWellFormedSvgInUtf8) {
   const std::string svg = chartOf(sampleNight());
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
