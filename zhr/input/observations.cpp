@@ -1,5 +1,5 @@
-// TextNumbers, IdSet: the texts of the IMO's files (session IDs, User IDs, shower codes) by
-// number in the order first met, and the row IDs met so far.
+// TextNumbers: the texts of the IMO's files (session IDs, User IDs, shower codes) by number in
+// the order first met.
 //
 // A session ID, a User ID and a shower code are texts as the export writes them (numbers to the
 // VMDB, but compared here as written, so that "074001" and "74001" stay apart as the database
@@ -20,12 +20,6 @@ std::int32_t TextNumbers::numberOf(std::string_view text) {
 std::int32_t TextNumbers::find(std::string_view text) const {
   const auto found = numbers_.find(text);
   return found == numbers_.end() ? -1 : found->second;
-}
-
-bool IdSet::addNew(std::string_view id) {
-  if (ids_.find(id) != ids_.end()) return false;
-  ids_.emplace(id);
-  return true;
 }
 
 }  // namespace zhr

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "zhr/input/row_ids.hpp"
 #include "zhr/input/skip_reasons.hpp"
 
 namespace zhr {
@@ -30,20 +30,6 @@ class TextNumbers {
   };
   std::unordered_map<std::string, std::int32_t, Hash, std::equal_to<>> numbers_;
   std::vector<std::string> texts_;
-};
-
-// The IDs of the rows of one kind met so far (Rate ID, Magnitude ID).
-class IdSet {
- public:
-  // True for an ID not met before, which is then added.
-  bool addNew(std::string_view id);
-
- private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  std::unordered_set<std::string, Hash, std::equal_to<>> ids_;
 };
 
 struct Session {
