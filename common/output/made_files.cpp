@@ -58,7 +58,13 @@ std::string madeFilesText(std::string_view program, const std::vector<std::strin
   std::string text = "# The files " + std::string(program) +
                      " made in this folder; its next run here removes those it does not make "
                      "again.\n";
-  for (const std::string& name : names) text += name + '\n';
+  std::size_t bytes = text.size();
+  for (const std::string& name : names) bytes += name.size() + 1;
+  text.reserve(bytes);  // one block, however many files
+  for (const std::string& name : names) {
+    text += name;
+    text += '\n';
+  }
   return text;
 }
 
