@@ -38,8 +38,15 @@ unsigned ChartPainters::defaultThreads() {
 
 void ChartPainters::paint(const Night& night, const std::string& fileName) {
   throwIfFaulty();
-  // The copy reuses the slot's storage, so after the first batches it allocates nothing.
+  // The copy reuses the slot's storage, so after the first batches it allocates nothing.  A
+  // slot short of room for the largest night so far gets that much at once: the slots' room
+  // then grows as often as the largest night does, not each slot by steps of its own, whose
+  // left-behind blocks would add up over the nights of a long report.
+  largestNight_ = std::max(largestNight_, night.meteors.size());
+  largestLinks_ = std::max(largestLinks_, night.links.size());
   Slot& slot = batches_[current_][filled_++];
+  if (slot.night.meteors.capacity() < largestNight_) slot.night.meteors.reserve(largestNight_);
+  if (slot.night.links.capacity() < largestLinks_) slot.night.links.reserve(largestLinks_);
   slot.night = night;
   slot.fileName = fileName;
   if (filled_ == batches_[current_].size()) handOverBatch();

@@ -70,6 +70,7 @@ class ChartPainters {
   std::vector<std::string> svgs_;
   std::size_t current_ = 0;
   std::size_t filled_ = 0;
+  std::size_t largestNight_ = 0, largestLinks_ = 0;  // meteors and links of any night so far
   std::vector<Slot>* drawn_ = nullptr;  // the batch handed over and not yet collected
   std::size_t drawnCount_ = 0;
   std::thread drawer_;
